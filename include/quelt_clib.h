@@ -1,0 +1,64 @@
+/* Public calls of the quelt device access library. */
+#ifndef QUELT_CLIB_H
+#define QUELT_CLIB_H
+
+#include <stdint.h>
+
+#include "quelt_driver.h"
+#include "quelt_handle.h"
+#include "quelt_setup.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- error codes and texts ---- */
+
+struct error {
+  int code;
+  const char* text;
+};
+
+/* Ascending by code; the last entry is {MAXERRCODE, "Sorry, no error text available."}. */
+extern const struct error global_quelt_errors[];
+
+char* hl_geterrortext(int errorcode);
+char* hl_errorstring(hl_handle* hl, int errorcode);
+char* hl_vtrerror(hl_handle* hl, int code);
+void hl_errorprint(hl_handle* hl, int errorcode);
+
+/* ---- open and close ---- */
+
+/* ---- driver requests ---- */
+
+/* ---- memory mapping ---- */
+
+/* ---- queries, versions, status ---- */
+
+/* ---- registers, debug and trace ---- */
+
+/* ---- timecode texts ---- */
+
+/* ---- option and query value names ---- */
+
+/* ---- options ---- */
+
+/* ---- transport and video mode ---- */
+
+/* ---- jacks ---- */
+
+/* ---- look-up tables ---- */
+
+/* ---- DMA and frame information ---- */
+
+/* ---- capture ---- */
+
+/* ---- record, play and display ---- */
+
+/* ---- VTR control ---- */
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

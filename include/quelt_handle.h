@@ -1,0 +1,137 @@
+/* The library handle: a public head of 16 words, then the library's private state. */
+#ifndef QUELT_HANDLE_H
+#define QUELT_HANDLE_H
+
+#include <pthread.h>
+#include <stdint.h>
+
+#include "quelt_driver.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct hl_lockslot {
+  pthread_mutex_t lock;
+  hl_overlapped_internal overlapped;
+  int initialized;
+} hl_lockslot;
+
+typedef struct hl_region {
+  void* addr;
+  int size;
+} hl_region;
+
+typedef struct hl_mapentry {
+  int bstatusinfo; /* 1 once the driver has described the region */
+  int bmapped;     /* 1 while mapped */
+  int usagecount;
+  void* bufferaddr; /* start of the region inside the mapping */
+  int buffersize;
+  int bufferoffset;
+  int alignment;
+  int minaddr;
+  int maxaddr;
+  void* mappedaddr;
+  int mappedsize;
+} hl_mapentry;
+
+typedef struct hl_handle {
+  /* public head */
+  int32_t magic; /* HL_MAGIC while open */
+  int32_t size;
+  int32_t version;
+  int32_t vgui; /* non-zero: VTR waits print the timecode while they poll */
+  int32_t feltovideo;
+  int32_t debug;
+  union {
+    int32_t pad[10];
+    struct {
+      int32_t trace; /* driver trace setting from the open reply */
+      int32_t id;    /* card index of the open string */
+      int32_t usbdriver;
+      int32_t pad2[7];
+    };
+  };
+
+  /* private part */
+  int fd;
+  void* usbhandle;
+  int dmaback2back;
+
+  struct {
+    char devicename[64];
+    int opentype;
+    int drivermagic;
+    int driverversion;
+    int serialnumber;
+    int cardtype;
+    int cardflags;
+    uint32_t openirp[16];
+  } queltoem;
+
+  struct {
+    hl_lockslot dmaread;
+    hl_lockslot dmawrite;
+    hl_lockslot vsyncdis;
+    hl_lockslot vsyncrec;
+    hl_lockslot drivercall;
+    hl_lockslot openirp;
+    hl_lockslot capture;
+    hl_lockslot rs422port;
+    hl_lockslot fifo[16];
+    hl_lockslot mmap;
+    hl_lockslot membarrier;
+    hl_lockslot audioapi;
+    hl_lockslot direct[16];
+  } locked;
+
+  struct {
+    hl_region map;
+    hl_region audiomap;
+    hl_region statusmap;
+  } fifo;
+
+  struct {
+    int lastframe[3];
+  } qmalloc[2];
+
+  struct {
+    hl_mapentry map[3]; /* 0 video, 1 audio, 2 status */
+    struct {
+      uint64_t addr;
+      unsigned size;
+      unsigned type;
+    } vdcp;
+    struct {
+      unsigned buffer_cnt;
+      struct {
+        uint64_t addr;
+        unsigned size;
+      } buffer[8];
+    } shared_streambuffer;
+  } mapmem;
+
+  struct {
+    pthread_mutex_t issuelock;
+    pthread_mutex_t lock;
+    pthread_cond_t cond;
+    int magic; /* ticket polled and not yet collected; 0 when none */
+  } renderpoll;
+} hl_handle;
+
+QUELT_LAYOUT(offsetof(hl_handle, magic) == 0);
+QUELT_LAYOUT(offsetof(hl_handle, vgui) == 12);
+QUELT_LAYOUT(offsetof(hl_handle, debug) == 20);
+QUELT_LAYOUT(offsetof(hl_handle, pad) == 24);
+QUELT_LAYOUT(offsetof(hl_handle, trace) == 24);
+QUELT_LAYOUT(offsetof(hl_handle, id) == 28);
+QUELT_LAYOUT(offsetof(hl_handle, usbdriver) == 32);
+QUELT_LAYOUT(offsetof(hl_handle, fd) == 64);
+QUELT_LAYOUT(sizeof(((hl_handle*)0)->queltoem.openirp) == 64);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
