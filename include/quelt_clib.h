@@ -29,7 +29,13 @@ void hl_errorprint(hl_handle* hl, int errorcode);
 
 /* ---- open and close ---- */
 
+int hl_openex(hl_handle** psv, char* setup, int openprogram, int opentype, int timeout, int spare);
+hl_handle* hl_open(char* setup);
+int hl_close(hl_handle* hl);
+
 /* ---- driver requests ---- */
+
+int hl_usleep(hl_handle* hl, int usec);
 
 /* ---- memory mapping ---- */
 

@@ -291,6 +291,14 @@ enum hl_request_code {
 /* ---- debug ids (register access) ---- */
 
 /* ---- query codes ---- */
+#define HL_QUERY_LIBVERSION 1 /* answered by the library */
+#define HL_QUERY_DRIVERVERSION 2
+#define HL_QUERY_DEVTYPE 13
+#define HL_QUERY_PROBE 26 /* answered by the library: asks the code in par, yields 1 */
+#define HL_QUERY_HW_EPLDVERSION 81
+#define HL_QUERY_SERIALNUMBER 126
+
+/* ---- query codes with value names ---- */
 
 /* ---- option codes ---- */
 

@@ -1,0 +1,173 @@
+// The emulated board: identity, request dispatch, registers, non-volatile memory, faults, log.
+//
+// This header is the contract between the emulator core and the parts that plug into it
+// (request handlers of each library capability, board models, chip models). The core may add
+// to it; it does not change what is declared here.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "quelt_driver.h"
+
+namespace quelt::emu {
+
+// One board of QUELT_EMULATE: "model:key=value,...".
+struct BoardConfig {
+  std::string model;
+  std::map<std::string, std::string, std::less<>> keys;
+
+  bool has(std::string_view key) const;
+  std::string text(std::string_view key, std::string_view fallback = {}) const;
+  // Decimal, or hexadecimal with 0x.
+  std::uint32_t number(std::string_view key, std::uint32_t fallback = 0) const;
+  // Dotted "major.minor.patch.fix" as a version word (fix in bits 31..24, major 23..16,
+  // minor 15..8, patch 7..0); a plain number is taken as it is.
+  std::uint32_t version(std::string_view key, std::uint32_t fallback = 0) const;
+};
+
+// One request as the driver sees it. The core has checked the header (magic, a cmd_size of at
+// least 16 and no larger than the caller's record) before any handler runs.
+class Exchange {
+ public:
+  explicit Exchange(std::span<std::uint8_t> record) : record_(record) {}
+  orvel_base& header() const { return *reinterpret_cast<orvel_base*>(record_.data()); }
+  std::uint32_t code() const { return header().cmd_code; }
+  std::span<std::uint8_t> bytes() const { return record_; }
+  // The record viewed as T, or nullptr when the record is shorter than T.
+  template <class T>
+  T* as() const {
+    return record_.size() >= sizeof(T) ? reinterpret_cast<T*>(record_.data()) : nullptr;
+  }
+
+ private:
+  std::span<std::uint8_t> record_;
+};
+
+// One module row of the version status (request 63): device `device`, module `index`.
+struct VersionModule {
+  std::uint32_t device = 0;
+  std::string name;     // at most 31 characters
+  std::string comment;  // at most 63 characters
+  std::uint32_t version = 0;
+  std::uint32_t date = 0;
+  std::uint32_t time = 0;
+  std::uint32_t flags = 0;
+};
+
+// Fault hooks, set from tests (and partly from QUELT_EMULATE keys).
+struct Faults {
+  // Answer the Nth (1-based) exchange of a request code with an error instead of handling it.
+  struct FailNth {
+    std::uint32_t code;
+    unsigned nth;
+    int error;
+  };
+  std::vector<FailNth> fail;
+  unsigned sleep_answers = 0;            // answer the next N requests with 219
+  std::optional<unsigned> power_cut_after_writes;  // register writes accepted before power is lost
+  std::optional<std::uint32_t> flip_read_bit;       // XOR mask applied to every register read
+};
+
+// What the board has seen.
+struct RequestLogEntry {
+  std::uint32_t code;
+  std::uint32_t size;
+  int reply;
+  std::uint32_t word4;  // first field after the header (0 if the record has none)
+  std::uint32_t word5;
+};
+
+class Board;
+
+// Behaviour that differs per board model (velorahdmi, tarsel, generic).
+class Model {
+ public:
+  virtual ~Model() = default;
+  virtual std::string_view name() const = 0;
+  // Called once after the board's identity is set from its keys: set up modules, memories.
+  virtual void attach(Board&) {}
+  // A request this model answers itself; nullopt falls through to the common handlers.
+  virtual std::optional<int> request(Board&, Exchange&) { return std::nullopt; }
+  // Board register window (debug ids 54 write, 55 read) and bridge registers (112, 113).
+  virtual std::uint32_t read_register(Board&, std::uint32_t addr);
+  virtual void write_register(Board&, std::uint32_t addr, std::uint32_t value);
+  virtual std::uint32_t read_bridge(Board&, std::uint32_t offset);
+  virtual void write_bridge(Board&, std::uint32_t offset, std::uint32_t value);
+  // Debug operations other than register access (e.g. 73: refresh flash information).
+  virtual int debug(Board&, orvel_debug&) { return 0; }
+  // The model's answer to a request code no handler knows.
+  virtual int unknown_request(Board&, Exchange&);
+};
+
+// A common request handler: answers one request code for every model.
+using Handler = int (*)(Board&, Exchange&);
+
+class Board {
+ public:
+  Board(BoardConfig config, std::unique_ptr<Model> model);
+  ~Board();
+  Board(const Board&) = delete;
+  Board& operator=(const Board&) = delete;
+
+  const BoardConfig& config() const { return config_; }
+  Model& model() { return *model_; }
+  template <class M>
+  M* model_as() { return dynamic_cast<M*>(model_.get()); }
+
+  // Identity, from the keys (serial, devtype, driverversion, epld) or the model's defaults.
+  std::string node;
+  std::uint32_t serial = 0;
+  std::uint32_t devtype = 0;
+  std::uint32_t driverversion = 0;
+  std::uint32_t epld = 0;
+  std::uint32_t cardtype = 0;          // driver card family code
+  std::uint32_t drivermagic = 0x5EED;  // handed out by the open request
+  std::uint32_t trace = 0;
+
+  // Query values the driver answers (request 74), by query code.
+  std::map<std::uint32_t, std::uint32_t> queries;
+  // Version status modules, in order.
+  std::vector<VersionModule> modules;
+
+  // Non-volatile memory by name; persisted under QUELT_EMULATE_DIR when set.
+  // The first call for a name creates it with `size` bytes of `fill` (or its saved contents).
+  std::vector<std::uint8_t>& nv(const std::string& name, std::size_t size, std::uint8_t fill = 0xFF);
+  // Small non-volatile values (versions, descriptions), persisted with the memories.
+  std::map<std::string, std::string>& nv_values();
+  void save();  // writes every memory atomically (temp file + rename) when persistence is on
+
+  // Register access through the model, honouring the fault hooks.
+  std::uint32_t read_register(std::uint32_t addr);
+  void write_register(std::uint32_t addr, std::uint32_t value);
+  unsigned register_writes() const { return register_writes_; }
+
+  Faults faults;
+  std::vector<RequestLogEntry> log;
+  unsigned exchanges(std::uint32_t code) const;  // number of requests with this code
+
+  // Handles one validated request and returns the cmd_reply to store.
+  int dispatch(Exchange& exchange);
+
+ private:
+  BoardConfig config_;
+  std::unique_ptr<Model> model_;
+  unsigned register_writes_ = 0;
+  struct Store;
+  std::unique_ptr<Store> store_;
+};
+
+// Common handlers by request code (request_table.cpp), consulted after the model.
+Handler find_handler(std::uint32_t code);
+
+// Board models by name (models.cpp); nullptr for an unknown model.
+std::unique_ptr<Model> make_model(std::string_view name);
+
+}  // namespace quelt::emu
