@@ -83,6 +83,7 @@ struct RequestLogEntry {
   int reply;
   std::uint32_t word4;  // first field after the header (0 if the record has none)
   std::uint32_t word5;
+  std::vector<std::uint8_t> record;  // the record as it arrived (before the answer)
 };
 
 class Board;
@@ -169,5 +170,18 @@ Handler find_handler(std::uint32_t code);
 
 // Board models by name (models.cpp); nullptr for an unknown model.
 std::unique_ptr<Model> make_model(std::string_view name);
+
+// The emulator's test API (emulator.h, built by the core):
+//   class Emulator {
+//    public:
+//     explicit Emulator(std::string_view spec = {});  // QUELT_EMULATE grammar; error() if malformed
+//     ~Emulator();                                   // uninstalls, saves the boards
+//     const std::string& error() const;
+//     Board& add(BoardConfig config);                // a board built in code
+//     Board& board(std::size_t index);
+//     std::size_t size() const;
+//     void install();    // becomes the process's platform table (ov_platform_set)
+//     void uninstall();  // restores the previous table
+//   };
 
 }  // namespace quelt::emu
