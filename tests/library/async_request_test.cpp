@@ -81,16 +81,25 @@ TEST_F(AsyncRequest, PostPollReadyRoundTrip) {
 }
 
 TEST_F(AsyncRequest, ReadyReportsFinalAnswerOrCollectionFailure) {
+  struct large_record {
+    orvel_base base;
+    std::uint32_t payload[124];
+  } large{};
+  large.base.cmd_size = sizeof large;
   struct Case {
     int final_answer, release_answer, expected;
   };
   for (const Case& c : {Case{0, 0, 0}, Case{-1, 0, 0}, Case{42, 0, 42}, Case{0, 5, 5}}) {
+    large.base.cmd_magic = ORVEL_MAGIC;
     driver.expect_started(HL_CMD_DMA, ticket);
     script_collection(c.final_answer, c.release_answer);
-    ASSERT_EQ(ov_driver_post(hl, HL_CMD_DMA, &transfer.base, &slot), HL_ACTIVE);
-    EXPECT_EQ(ov_driver_ready(hl, &transfer, &slot, HL_ACTIVE), c.expected)
+    ASSERT_EQ(ov_driver_post(hl, HL_CMD_DMA, &large.base, &slot), HL_ACTIVE);
+    EXPECT_EQ(ov_driver_ready(hl, &large, &slot, HL_ACTIVE), c.expected)
         << "final " << c.final_answer << " release " << c.release_answer;
-    EXPECT_EQ(transfer.base.cmd_reply, static_cast<std::uint32_t>(c.final_answer));
+    EXPECT_EQ(large.base.cmd_reply, static_cast<std::uint32_t>(c.final_answer));
+    EXPECT_EQ(driver.requests().back().size, 256u);
+    EXPECT_EQ(large.base.cmd_size, sizeof large) << "the posted record comes back as it was";
+    EXPECT_EQ(large.base.cmd_magic, static_cast<std::uint32_t>(ORVEL_MAGIC));
   }
 }
 
