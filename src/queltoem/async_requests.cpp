@@ -50,14 +50,15 @@ int collect(hl_handle* hl, void* record, hl_overlapped_internal* slot) {
   if (!posted) return HL_ERROR_PARAMETER;
   const std::uint32_t posted_size = slot->OffsetHigh;
   int final_answer = HL_OK;
-  const int collected =
-      ov_driver_unix_asyncready(hl->fd, static_cast<int>(slot->Offset), posted,
-                                static_cast<int>(posted_size), hl->queltoem.drivermagic,
-                                &final_answer);
+  const int collected = ov_driver_unix_asyncready(hl->fd, static_cast<int>(slot->Offset), posted,
+                                                  static_cast<int>(posted_size),
+                                                  hl->queltoem.drivermagic, &final_answer);
   // The collecting requests borrowed the header; hand the record back as it was posted.
   posted->cmd_size = posted_size;
   posted->cmd_magic = ORVEL_MAGIC;
-  if (record) static_cast<orvel_base*>(record)->cmd_reply = static_cast<std::uint32_t>(final_answer);
+  if (record) {
+    static_cast<orvel_base*>(record)->cmd_reply = static_cast<std::uint32_t>(final_answer);
+  }
   if (collected != HL_OK) return collected;
   return final_answer == HL_ACTIVE ? HL_OK : final_answer;
 }
@@ -74,8 +75,7 @@ extern "C" int ov_driver_post(hl_handle* hl, int code, orvel_base* pointer,
   const std::uint32_t saved_magic = pointer->cmd_magic;
   pointer->cmd_code = static_cast<std::uint32_t>(code);
   pointer->cmd_magic = static_cast<std::uint32_t>(hl->queltoem.drivermagic);
-  const int result =
-      ov_request_retry_asleep(hl, [&] { return issue(hl, code, pointer, slot); });
+  const int result = ov_request_retry_asleep(hl, [&] { return issue(hl, code, pointer, slot); });
   pthread_mutex_unlock(&hl->renderpoll.issuelock);
   pointer->cmd_magic = saved_magic;
   return result;
@@ -94,8 +94,8 @@ extern "C" int ov_driver_poll(hl_handle* hl, void* /*pointer*/, int timeout,
   }
   pthread_mutex_unlock(&rp.lock);
 
-  const int result = ov_driver_unix_asyncpoll(hl->fd, static_cast<int>(slot->Offset),
-                                              ticket_of(slot), timeout);
+  const int result =
+      ov_driver_unix_asyncpoll(hl->fd, static_cast<int>(slot->Offset), ticket_of(slot), timeout);
 
   // A request still being issued by another thread is complete once issuelock is free.
   pthread_mutex_lock(&rp.issuelock);

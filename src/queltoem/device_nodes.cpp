@@ -22,10 +22,14 @@ constexpr int devtype_breviraw = 23;
 
 std::span<const char* const> families_of(int devtype) {
   switch (devtype) {
-    case devtype_pci: return pci_families;
-    case devtype_emberkit: return emberkit_families;
-    case devtype_breviraw: return breviraw_families;
-    default: return {};
+    case devtype_pci:
+      return pci_families;
+    case devtype_emberkit:
+      return emberkit_families;
+    case devtype_breviraw:
+      return breviraw_families;
+    default:
+      return {};
   }
 }
 

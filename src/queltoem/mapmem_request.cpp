@@ -2,8 +2,8 @@
 #include "queltoem/mapping.h"
 #include "queltoem/requests.h"
 
-int ov_mapmem_request(hl_handle* hl, std::uint32_t command, std::uint32_t size,
-                      std::uint32_t index, orvel_mapmem& reply) {
+int ov_mapmem_request(hl_handle* hl, std::uint32_t command, std::uint32_t size, std::uint32_t index,
+                      orvel_mapmem& reply) {
   reply = {};
   reply.base.cmd_size = sizeof reply;
   reply.base.cmd_magic = ORVEL_MAGIC;

@@ -6,9 +6,9 @@
 
 // What an open string selects. Fields that the string leaves out keep the caller's values.
 struct ov_open_setup {
-  int devtype = 0;      // 0 PCI families, 24 emberkit, 23 breviraw, -1 USB
+  int devtype = 0;  // 0 PCI families, 24 emberkit, 23 breviraw, -1 USB
   int card = 0;
-  int channel = 0;      // N + 1 for "channel:N"; 0 when no channel was named
+  int channel = 0;  // N + 1 for "channel:N"; 0 when no channel was named
   int opentype = 0;
   int openprogram = 0;
 };

@@ -28,8 +28,8 @@ int describe_regions(hl_handle* hl) {
     hl_mapentry& entry = hl->mapmem.map[i];
     if (entry.bstatusinfo) continue;
     orvel_mapmem reply;
-    result = ov_mapmem_request(hl, i == status_index ? region_status : region_video_audio, 0, 0,
-                               reply);
+    result =
+        ov_mapmem_request(hl, i == status_index ? region_status : region_video_audio, 0, 0, reply);
     entry.minaddr = static_cast<int>(reply.minaddr);
     entry.maxaddr = static_cast<int>(reply.maxaddr);
     entry.alignment = static_cast<int>(reply.alignment);
@@ -46,8 +46,8 @@ int map_status_area(hl_handle* hl) {
   hl_mapentry& status = hl->mapmem.map[status_index];
   char* addr = nullptr;
   int size = 0;
-  if (const int result = ov_driver_unix_mmap(hl->fd, type_status, &addr, &size,
-                                             static_cast<int>(reply.size), 0)) {
+  if (const int result =
+          ov_driver_unix_mmap(hl->fd, type_status, &addr, &size, static_cast<int>(reply.size), 0)) {
     return result;
   }
   status.mappedaddr = addr;
@@ -88,9 +88,8 @@ extern "C" int hl_mapmem_exit(hl_handle* hl, int bvideo, int baudio, int bstatus
   if (status.bmapped && status.usagecount <= 0) {
     status.bmapped = 0;
     if (status.mappedaddr) {
-      const int result = ov_driver_unix_munmap(hl->fd, type_status,
-                                               static_cast<char*>(status.mappedaddr),
-                                               status.mappedsize, 0);
+      const int result = ov_driver_unix_munmap(
+          hl->fd, type_status, static_cast<char*>(status.mappedaddr), status.mappedsize, 0);
       status.mappedaddr = nullptr;
       status.mappedsize = 0;
       status.bufferaddr = nullptr;

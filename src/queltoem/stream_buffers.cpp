@@ -15,8 +15,8 @@ constexpr std::uint32_t region_stream_buffer = 16;
 constexpr int type_first_stream_buffer = 7;
 constexpr std::uint32_t mappable_buffers = 4;
 
-using buffer_entry =
-    std::remove_reference_t<decltype(std::declval<hl_handle&>().mapmem.shared_streambuffer.buffer[0])>;
+using buffer_entry = std::remove_reference_t<
+    decltype(std::declval<hl_handle&>().mapmem.shared_streambuffer.buffer[0])>;
 
 int query_buffer_count(hl_handle* hl, std::uint32_t& count) {
   orvel_streambuffer_info info{};
@@ -74,9 +74,9 @@ extern "C" int hl_shared_streambuffer_unmap(hl_handle* hl) {
   const unsigned count = std::min<unsigned>(shared.buffer_cnt, std::size(shared.buffer));
   for (unsigned i = 0; i < count; ++i) {
     buffer_entry& entry = shared.buffer[i];
-    result = ov_driver_unix_munmap(hl->fd, type_first_stream_buffer + static_cast<int>(i),
-                                   reinterpret_cast<char*>(entry.addr),
-                                   static_cast<int>(entry.size), 1);
+    result =
+        ov_driver_unix_munmap(hl->fd, type_first_stream_buffer + static_cast<int>(i),
+                              reinterpret_cast<char*>(entry.addr), static_cast<int>(entry.size), 1);
     entry = {};
   }
   shared.buffer_cnt = 0;

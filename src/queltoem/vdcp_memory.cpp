@@ -36,9 +36,9 @@ extern "C" int hl_vtrslave_vdcpmemory_unmap(hl_handle* hl) {
   if (!hl) return HL_ERROR_HLNULL;
   auto& vdcp = hl->mapmem.vdcp;
   if (!vdcp.addr) return HL_OK;
-  const int result = ov_driver_unix_munmap(hl->fd, static_cast<int>(vdcp.type),
-                                           reinterpret_cast<char*>(vdcp.addr),
-                                           static_cast<int>(vdcp.size), 0);
+  const int result =
+      ov_driver_unix_munmap(hl->fd, static_cast<int>(vdcp.type), reinterpret_cast<char*>(vdcp.addr),
+                            static_cast<int>(vdcp.size), 0);
   vdcp = {};
   return result;
 }

@@ -15,24 +15,13 @@ namespace {
 
 constexpr std::uint32_t ticket = 9;
 
-class AsyncRequest : public ::testing::Test {
+class AsyncRequest : public fake::OpenCardTest {
  protected:
-  void SetUp() override {
-    hl = fake::open_card(driver);
-    ASSERT_NE(hl, nullptr);
-    transfer.base.cmd_size = sizeof transfer;
-    transfer.base.cmd_magic = ORVEL_MAGIC;
-  }
-  void TearDown() override {
-    if (hl) hl_close(hl);
-  }
-  std::vector<fake::Request> requests_after_open() const {
-    auto all = driver.requests();
-    return {all.begin() + 2, all.end()};
-  }
   // Scripts the driver side of a request that completes with `final_answer`.
   void script_collection(int final_answer, int release_answer = 0) {
-    driver.poll_outcome(0).expect(HL_CMD_ASYNC_RESULT, final_answer).expect(HL_CMD_ASYNC_RELEASE, release_answer);
+    driver.poll_outcome(0)
+        .expect(HL_CMD_ASYNC_RESULT, final_answer)
+        .expect(HL_CMD_ASYNC_RELEASE, release_answer);
   }
 
   struct transfer_record {
@@ -40,10 +29,7 @@ class AsyncRequest : public ::testing::Test {
     std::uint32_t payload[12];
   };
 
-  fake::CleanEnvironment env;
-  fake::Driver driver;
-  hl_handle* hl = nullptr;
-  transfer_record transfer{};
+  transfer_record transfer = fake::stamped<transfer_record>();
   hl_overlapped_internal slot{};
 };
 
@@ -216,7 +202,8 @@ TEST_F(AsyncRequest, SecondPollerWaitsUntilPolledTicketIsCollected) {
 
   hl_overlapped_internal other{};
   other.Offset = ticket + 1;
-  auto second = std::async(std::launch::async, [&] { return ov_driver_poll(hl, nullptr, 10, &other); });
+  auto second =
+      std::async(std::launch::async, [&] { return ov_driver_poll(hl, nullptr, 10, &other); });
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   const std::size_t polls_before_collect = driver.polls().size();
 

@@ -34,8 +34,8 @@ void* op_mmap(void* addr, size_t len, int prot, int flags, int fd, off_t offset)
 }
 int op_munmap(void* addr, size_t len) { return current().do_munmap(addr, len); }
 
-constexpr ov_platform_ops fake_ops = {op_open, op_close, op_ioctl, op_pread,
-                                      op_pwrite, op_mmap, op_munmap};
+constexpr ov_platform_ops fake_ops = {op_open,   op_close, op_ioctl, op_pread,
+                                      op_pwrite, op_mmap,  op_munmap};
 
 constexpr std::size_t region_room = 64u << 20;  // sparse; untouched pages cost nothing
 

@@ -3,6 +3,8 @@
 // outcomes for asynchronous requests, and mmap of the node backed by shared memory.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -83,8 +85,8 @@ class Driver {
   std::size_t request_count() const;
   std::vector<std::string> opens() const;  // every path opened (probes included)
   std::vector<std::pair<std::int32_t, std::int32_t>> polls() const;  // {ticket, timeout}
-  std::vector<Mapping> mappings() const;  // every successful mmap
-  std::size_t live_pages() const;         // pages mapped through the seam and not unmapped
+  std::vector<Mapping> mappings() const;                             // every successful mmap
+  std::size_t live_pages() const;  // pages mapped through the seam and not unmapped
   int open_descriptors() const;
   bool off_script() const;
 
@@ -122,7 +124,7 @@ class Driver {
 
   mutable std::mutex mutex_;
   const ov_platform_ops* previous_;
-  Driver* previous_driver_;  // a driver installed before this one, restored with its table
+  Driver* previous_driver_;           // a driver installed before this one, restored with its table
   std::map<std::string, int> nodes_;  // path -> open errno
   std::set<int> open_fds_;
   int next_fd_ = 1000;
@@ -144,6 +146,15 @@ class Driver {
 // Opens card 0 with the open program of the updater (no version check) against `driver`.
 hl_handle* open_card(Driver& driver, const char* setup = "PCI,card:0");
 
+// A zero-filled request record stamped with its size and the record magic.
+template <class Record>
+Record stamped() {
+  Record record{};
+  record.base.cmd_size = sizeof record;
+  record.base.cmd_magic = ORVEL_MAGIC;
+  return record;
+}
+
 // Replaces the library's pause for the scope and counts the pauses.
 class CountedPauses {
  public:
@@ -162,6 +173,27 @@ class CleanEnvironment {
  private:
   std::optional<std::string> orvel_;
   std::optional<std::string> harlo_;
+};
+
+// A test with card 0 open against a fresh scripted driver (environment cleared).
+class OpenCardTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    hl = open_card(driver);
+    ASSERT_NE(hl, nullptr);
+  }
+  void TearDown() override {
+    if (hl) hl_close(hl);
+  }
+  // What reached the driver after the open (open request and stream buffer query).
+  std::vector<Request> requests_after_open() const {
+    const auto all = driver.requests();
+    return {all.begin() + 2, all.end()};
+  }
+
+  CleanEnvironment env;
+  Driver driver;
+  hl_handle* hl = nullptr;
 };
 
 }  // namespace fake

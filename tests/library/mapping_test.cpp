@@ -24,29 +24,14 @@ fake::Driver::Fill region_reply(std::uint32_t size, std::uint32_t minaddr = 0,
   };
 }
 
-class Mapping : public ::testing::Test {
+class Mapping : public fake::OpenCardTest {
  protected:
-  void SetUp() override {
-    hl = fake::open_card(driver);
-    ASSERT_NE(hl, nullptr);
-  }
-  void TearDown() override {
-    if (hl) hl_close(hl);
-  }
-  std::vector<fake::Request> requests_after_open() const {
-    auto all = driver.requests();
-    return {all.begin() + 2, all.end()};
-  }
   void script_status_area() {
     driver.expect(HL_CMD_MAPMEM, 0, region_reply(0))
         .expect(HL_CMD_MAPMEM, 0, region_reply(0))
         .expect(HL_CMD_MAPMEM, 0, region_reply(0, 0x100, 0x8000))
         .expect(HL_CMD_MAPMEM, 0, region_reply(status_size, 0x100, 0x8000));
   }
-
-  fake::CleanEnvironment env;
-  fake::Driver driver;
-  hl_handle* hl = nullptr;
 };
 
 TEST_F(Mapping, OnlyTheStatusAreaCanBeMapped) {
@@ -123,9 +108,10 @@ class StreamBuffers : public ::testing::Test {
   // An open whose board reports `count` stream buffers of `size` bytes.
   int open_with_buffers(std::uint32_t count, std::uint32_t size) {
     driver.node("/dev/dremlo0")
-        .expect(HL_CMD_OPEN, 0, [](orvel_base& b) {
-          reinterpret_cast<orvel_open&>(b).drivermagic = fake::driver_magic;
-        })
+        .expect(HL_CMD_OPEN, 0,
+                [](orvel_base& b) {
+                  reinterpret_cast<orvel_open&>(b).drivermagic = fake::driver_magic;
+                })
         .expect_stream_buffer_count(count);
     for (std::uint32_t i = 0; i < count && i < 5; ++i) {
       driver.expect(HL_CMD_MAPMEM, 0, region_reply(size));
@@ -213,9 +199,10 @@ TEST(StreamBufferMirror, FailedMirrorLeavesNothingMapped) {
     fake::CleanEnvironment env;
     fake::Driver driver;
     driver.node("/dev/dremlo0")
-        .expect(HL_CMD_OPEN, 0, [](orvel_base& b) {
-          reinterpret_cast<orvel_open&>(b).drivermagic = fake::driver_magic;
-        })
+        .expect(HL_CMD_OPEN, 0,
+                [](orvel_base& b) {
+                  reinterpret_cast<orvel_open&>(b).drivermagic = fake::driver_magic;
+                })
         .expect_stream_buffer_count(c.count);
     for (std::uint32_t i = 0; i < c.count; ++i) driver.expect(HL_CMD_MAPMEM, 0, region_reply(mib));
     driver.fail_device_mmap(c.fail_nth).misplace_device_mmap(c.misplace_nth);

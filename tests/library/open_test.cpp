@@ -58,7 +58,10 @@ TEST_F(Open, NodeSearchCountsNodesOfAllFamiliesInOrder) {
       // A busy node is a card; a node without a card ends its family.
       {{{"/dev/dremlo0", EBUSY}, {"/dev/dremlo1"}}, "PCI,card:1", 0, "/dev/dremlo1"},
       {{{"/dev/dremlo0", EBUSY}}, "PCI,card:0", HL_ERROR_DEVICEINUSE, nullptr},
-      {{{"/dev/dremlo0", ENXIO}, {"/dev/dremlo1"}, {"/dev/ombra0"}}, "PCI,card:0", 0, "/dev/ombra0"},
+      {{{"/dev/dremlo0", ENXIO}, {"/dev/dremlo1"}, {"/dev/ombra0"}},
+       "PCI,card:0",
+       0,
+       "/dev/ombra0"},
       {{{"/dev/dremlo0", ENODEV}}, "PCI,card:0", HL_ERROR_DEVICENOTFOUND, nullptr},
       {{{"/dev/dremlo0"}, {"/dev/emberkitx0"}}, "EMB,card:0", 0, "/dev/emberkitx0"},
       {{{"/dev/breviraw0"}}, "RAW", 0, "/dev/breviraw0"},
@@ -202,7 +205,9 @@ TEST_F(Open, EnvironmentDecidesWhenCallerGivesNoString) {
 }
 
 TEST_F(Open, SuccessfulOpenFillsTheHandle) {
-  driver.node("/dev/dremlo0").node("/dev/dremlo1").expect_open(0, fake::version_6_0 | 0x03000002, 4711);
+  driver.node("/dev/dremlo0")
+      .node("/dev/dremlo1")
+      .expect_open(0, fake::version_6_0 | 0x03000002, 4711);
   ASSERT_EQ(open("PCI,card:1,channel:0", 1), 0);
 
   EXPECT_EQ(hl->magic, HL_MAGIC);
@@ -234,9 +239,7 @@ TEST_F(Open, DriverWithoutOpenRequestTakesRecordMagic) {
   EXPECT_EQ(hl->queltoem.drivermagic, ORVEL_MAGIC);
   EXPECT_EQ(hl->queltoem.serialnumber, 0) << "no value is taken from the refused record";
 
-  orvel_query query{};
-  query.base.cmd_size = sizeof query;
-  query.base.cmd_magic = ORVEL_MAGIC;
+  auto query = fake::stamped<orvel_query>();
   EXPECT_EQ(ov_driver_call(hl, HL_CMD_QUERY, &query), 0);
   for (const auto& sent : {driver.requests().at(1), driver.requests().at(2)}) {
     EXPECT_EQ(sent.magic, static_cast<std::uint32_t>(ORVEL_MAGIC));
@@ -292,12 +295,14 @@ TEST_F(Open, DriverVersionCheckAndItsExemptions) {
 
 TEST_F(Open, VtrSlaveOpenMapsVdcpMemoryAndSetsOption46) {
   driver.node("/dev/dremlo0")
-      .expect(HL_CMD_OPEN, 0, [](orvel_base& b) {
-        auto& irp = reinterpret_cast<orvel_open&>(b);
-        irp.drivermagic = fake::driver_magic;
-        irp.driverversion = fake::version_6_0;
-      })
-      .expect(HL_CMD_MAPMEM, 0, [](orvel_base& b) { reinterpret_cast<orvel_mapmem&>(b).size = 8192; })
+      .expect(HL_CMD_OPEN, 0,
+              [](orvel_base& b) {
+                auto& irp = reinterpret_cast<orvel_open&>(b);
+                irp.drivermagic = fake::driver_magic;
+                irp.driverversion = fake::version_6_0;
+              })
+      .expect(HL_CMD_MAPMEM, 0,
+              [](orvel_base& b) { reinterpret_cast<orvel_mapmem&>(b).size = 8192; })
       .expect(HL_CMD_OPTION)
       .expect_stream_buffer_count(0);
   ASSERT_EQ(open("PCI,channel:2", 1, 0x10), 0);

@@ -14,29 +14,13 @@
 
 namespace {
 
-constexpr std::size_t requests_of_open = 2;  // open request, stream buffer query
-
-class RequestCall : public ::testing::Test {
+class RequestCall : public fake::OpenCardTest {
  protected:
-  void SetUp() override {
-    hl = fake::open_card(driver);
-    ASSERT_NE(hl, nullptr);
-  }
-  void TearDown() override {
-    if (hl) hl_close(hl);
-  }
-  std::size_t requests_after_open() const { return driver.request_count() - requests_of_open; }
   fake::Request last_request() const { return driver.requests().back(); }
-
-  fake::CleanEnvironment env;
-  fake::Driver driver;
-  hl_handle* hl = nullptr;
 };
 
 orvel_query query_record(std::uint32_t query) {
-  orvel_query record{};
-  record.base.cmd_size = sizeof record;
-  record.base.cmd_magic = ORVEL_MAGIC;
+  auto record = fake::stamped<orvel_query>();
   record.query = query;
   return record;
 }
@@ -55,7 +39,8 @@ bool unlocked(pthread_mutex_t& mutex) {
 }
 
 TEST_F(RequestCall, SendsDriverMagicAndCodeAndHandsBackRecordMagic) {
-  driver.expect(HL_CMD_QUERY, 0, [](orvel_base& b) { reinterpret_cast<orvel_query&>(b).result = 42; });
+  driver.expect(HL_CMD_QUERY, 0,
+                [](orvel_base& b) { reinterpret_cast<orvel_query&>(b).result = 42; });
   orvel_query record = query_record(HL_QUERY_SERIALNUMBER);
 
   EXPECT_EQ(ov_driver_call(hl, HL_CMD_QUERY, &record), 0);
@@ -104,18 +89,20 @@ TEST_F(RequestCall, RefusesBadHandleAndRecordBeforeSending) {
         << c.what;
     EXPECT_EQ(std::memcmp(&before, &record, sizeof record), 0) << c.what << ": record changed";
   }
-  EXPECT_EQ(requests_after_open(), 0u);
+  EXPECT_EQ(requests_after_open().size(), 0u);
 }
 
 TEST_F(RequestCall, RetriesWhileDriverSleeps) {
   fake::CountedPauses pauses;
-  driver.expect(HL_CMD_QUERY, HL_ERROR_SLEEPING).expect(HL_CMD_QUERY, HL_ERROR_SLEEPING).expect(HL_CMD_QUERY, 0);
+  driver.expect(HL_CMD_QUERY, HL_ERROR_SLEEPING)
+      .expect(HL_CMD_QUERY, HL_ERROR_SLEEPING)
+      .expect(HL_CMD_QUERY, 0);
   orvel_query record = query_record(1);
 
   EXPECT_EQ(ov_driver_call(hl, HL_CMD_QUERY, &record), 0);
   EXPECT_EQ(pauses.count(), 2);
   EXPECT_EQ(pauses.last_usec(), 100000);
-  EXPECT_EQ(requests_after_open(), 3u);
+  EXPECT_EQ(requests_after_open().size(), 3u);
 }
 
 TEST_F(RequestCall, GivesUpAfter150SleepingAnswers) {
@@ -124,15 +111,13 @@ TEST_F(RequestCall, GivesUpAfter150SleepingAnswers) {
   orvel_query record = query_record(1);
 
   EXPECT_EQ(ov_driver_call(hl, HL_CMD_QUERY, &record), HL_ERROR_SLEEPING);
-  EXPECT_EQ(requests_after_open(), 150u);
+  EXPECT_EQ(requests_after_open().size(), 150u);
   EXPECT_EQ(pauses.count(), 150);
   EXPECT_EQ(record.base.cmd_magic, static_cast<std::uint32_t>(ORVEL_MAGIC));
 }
 
 orvel_debug debug_record(std::uint32_t id) {
-  orvel_debug record{};
-  record.base.cmd_size = sizeof record;
-  record.base.cmd_magic = ORVEL_MAGIC;
+  auto record = fake::stamped<orvel_debug>();
   record.debug = id;
   return record;
 }
@@ -142,7 +127,7 @@ TEST_F(RequestCall, BatchBracketsAnswerAtOnceWithoutDriver) {
     orvel_debug record = debug_record(id);
     EXPECT_EQ(ov_driver_call(hl, HL_CMD_DEBUG, &record), 0) << id;
   }
-  EXPECT_EQ(requests_after_open(), 0u);
+  EXPECT_EQ(requests_after_open().size(), 0u);
 }
 
 TEST_F(RequestCall, ReadIntoCallerWordGoesOutAsRegisterRead) {
@@ -155,10 +140,11 @@ TEST_F(RequestCall, ReadIntoCallerWordGoesOutAsRegisterRead) {
     record.valuehigh = static_cast<std::uint32_t>(static_cast<std::uint64_t>(address) >> 32);
     return record;
   };
-  driver.expect(HL_CMD_DEBUG, 0, [](orvel_base& b) { reinterpret_cast<orvel_debug&>(b).result = 0x1234; })
-      .expect(HL_CMD_DEBUG, HL_ERROR_TIMEOUT, [](orvel_base& b) {
-        reinterpret_cast<orvel_debug&>(b).result = 0x9999;
-      });
+  driver
+      .expect(HL_CMD_DEBUG, 0,
+              [](orvel_base& b) { reinterpret_cast<orvel_debug&>(b).result = 0x1234; })
+      .expect(HL_CMD_DEBUG, HL_ERROR_TIMEOUT,
+              [](orvel_base& b) { reinterpret_cast<orvel_debug&>(b).result = 0x9999; });
 
   orvel_debug record = read_into();
   EXPECT_EQ(ov_driver_call(hl, HL_CMD_DEBUG, &record), 0);
@@ -189,7 +175,7 @@ TEST_F(RequestCall, ClosedInstanceSlotsRefuseWithoutTraffic) {
     record.word5 = c.word5;
     EXPECT_EQ(ov_driver_call(hl, c.code, &record), c.expected) << c.code << " slot " << c.word4;
   }
-  EXPECT_EQ(requests_after_open(), 0u);
+  EXPECT_EQ(requests_after_open().size(), 0u);
 }
 
 TEST_F(RequestCall, OpenInstanceSlotAndGeneralFifoCommandGoOut) {
@@ -209,7 +195,8 @@ TEST_F(RequestCall, OpenInstanceSlotAndGeneralFifoCommandGoOut) {
 }
 
 TEST_F(RequestCall, ReleasesTheLockItTookWhenDriverRewritesSelectorWords) {
-  driver.expect(HL_CMD_VSYNC, 0, [](orvel_base& b) { reinterpret_cast<lock_record&>(b).word4 = 0; });
+  driver.expect(HL_CMD_VSYNC, 0,
+                [](orvel_base& b) { reinterpret_cast<lock_record&>(b).word4 = 0; });
   lock_record record;
   record.word4 = 1;  // record side
 
@@ -230,7 +217,8 @@ TEST_F(RequestCall, ReadsNoWordBeyondAShortRecord) {
   *base = {short_size, ORVEL_MAGIC, 0, 0};
   bytes[4] = 114;
   bytes[6] = 0x1000;  // low half of an address whose high half is missing
-  driver.expect(HL_CMD_DEBUG, 0, [](orvel_base& b) { reinterpret_cast<std::uint32_t*>(&b)[7] = 5; });
+  driver.expect(HL_CMD_DEBUG, 0,
+                [](orvel_base& b) { reinterpret_cast<std::uint32_t*>(&b)[7] = 5; });
 
   EXPECT_EQ(ov_driver_call(hl, HL_CMD_DEBUG, base), 0);
   EXPECT_EQ(last_request().word(4), 114u);
@@ -254,7 +242,7 @@ TEST_F(RequestCall, VsyncWaitRunsWhileAnotherThreadHoldsDrivercall) {
     return ov_driver_call(hl, HL_CMD_QUERY, &record);
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  const std::size_t seen_while_held = requests_after_open();
+  const std::size_t seen_while_held = requests_after_open().size();
 
   ov_driver_unlock(hl, &hl->locked.drivercall.lock);
   ASSERT_TRUE(finished) << "request 16 with command 5 waited for drivercall";
