@@ -16,7 +16,9 @@ struct ProbeRun {
 
 // Runs the probe with `environment` (shell assignments) on `paths`.
 ProbeRun probe(const std::string& environment, const std::string& paths) {
-  const std::string err_file = testing::TempDir() + "autostart_probe.err";
+  // ctest runs the tests of this file in parallel processes: one error file each.
+  const std::string err_file = testing::TempDir() + "autostart_probe." +
+                               testing::UnitTest::GetInstance()->current_test_info()->name() + ".err";
   const std::string command = "env -u QUELT_EMULATE -u QUELT_EMULATE_DIR " + environment + " " +
                               AUTOSTART_PROBE + " " + paths + " 2>" + err_file;
   ProbeRun run;
