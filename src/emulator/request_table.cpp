@@ -21,6 +21,15 @@ constexpr Row rows[] = {
     {HL_CMD_MAPMEM, answer_mapmem},
     {HL_CMD_ASYNC_RESULT, answer_async_result},
     {HL_CMD_STREAMBUFFER_INFO, answer_streambuffer_info},
+    {HL_CMD_TICK, answer_tick},
+    {HL_CMD_MEMORYSETUP, answer_memorysetup},
+    {HL_CMD_DMA, answer_dma},
+    {HL_CMD_CAPTURE, answer_capture},
+    {HL_CMD_LUTOFFSET, answer_lutoffset},
+    {HL_CMD_CAPTUREINFO, answer_captureinfo},
+    {HL_CMD_JACKOFFSET, answer_jackoffset},
+    {HL_CMD_LUTDATA, answer_lutdata},
+    {HL_CMD_CAPTURE_WAIT, answer_capture_wait},
 };
 
 constexpr bool codes_unique() {
