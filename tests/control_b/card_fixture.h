@@ -25,6 +25,7 @@ class Card : public ::testing::Test {
  protected:
   // Opens card 0 of a board of the given QUELT_EMULATE form; the log starts empty afterwards.
   void open(const std::string& spec = "generic") {
+    close();
     emu = std::make_unique<quelt::emu::Emulator>(spec);
     ASSERT_EQ(emu->error(), "");
     emu->install();
@@ -32,6 +33,7 @@ class Card : public ::testing::Test {
     board().log.clear();
   }
   void open_with(std::unique_ptr<quelt::emu::Model> model, const std::string& keys = "") {
+    close();
     emu = std::make_unique<quelt::emu::Emulator>();
     quelt::emu::BoardConfig config{"custom", {}};
     for (std::size_t at = 0; at < keys.size();) {
@@ -46,8 +48,10 @@ class Card : public ::testing::Test {
     ASSERT_EQ(hl_openex(&hl, const_cast<char*>("PCI,card:0"), kOpenProgram, 0, 0, 0), HL_OK);
     board().log.clear();
   }
-  void TearDown() override {
+  void TearDown() override { close(); }
+  void close() {
     if (hl != nullptr) hl_close(hl);
+    hl = nullptr;
     emu.reset();
   }
 
