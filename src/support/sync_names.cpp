@@ -134,6 +134,13 @@ unsigned tenths_of(const char* word, unsigned limit) {
   return tenths > limit ? limit + 1 : tenths;
 }
 
+// The form of a value without a name: "mode=<low part>(<whole word in hex>)".
+void write_numeric(TextBuffer& out, unsigned low, unsigned word) {
+  out << "mode=";
+  out.decimal(low) << "(";
+  out.hex8(word) << ")";
+}
+
 }  // namespace
 }  // namespace quelt::support
 
@@ -149,10 +156,8 @@ extern "C" void hl_support_syncmode2string(int syncmode, char* buffer, int buffe
   } else if (const Named* name = find_code(sync_modes, mode)) {
     out << name->name;
   } else {
-    out.clear();
-    out << "mode=";
-    out.decimal(mode) << "(";
-    out.hex8(word) << ")";
+    out.clear();  // the numeric form replaces the prefix too
+    write_numeric(out, mode, word);
   }
 }
 
@@ -194,9 +199,7 @@ extern "C" void hl_support_syncout2string(int syncout, char* buffer, int buffers
   if (const Named* name = find_code(sync_outputs, signal)) {
     out << name->name;
   } else {
-    out << "mode=";
-    out.decimal(signal) << "(";
-    out.hex8(word) << ")";
+    write_numeric(out, signal, word);
   }
   out << name_or(sync_output_places, word & HL_SYNCOUT_WHEREMASK, "");
   const unsigned level = (word & HL_SYNCOUT_LEVELMASK) >> HL_SYNCOUT_LEVELSHIFT;

@@ -43,19 +43,26 @@ TEST(AudioNames, Parsers) {
 }
 
 TEST(AudioNames, Texts) {
-  EXPECT_STREQ(hl_support_audioinput2string(0), "AIV");
-  EXPECT_STREQ(hl_support_audioinput2string(1), "AES/EBU");
-  EXPECT_STREQ(hl_support_audioinput2string(2), "unknown");
-  EXPECT_STREQ(hl_support_audiochannels2string(0), "NOAUDIO");
-  EXPECT_STREQ(hl_support_audiochannels2string(0x600000), "8CH");
-  EXPECT_STREQ(hl_support_audiochannels2string(0x400000), "unknown");
-  EXPECT_STREQ(hl_support_audiochannels2string(0x600001), "unknown");
-  EXPECT_STREQ(hl_support_audiofreq2string(48000), "48000 Hz");
-  EXPECT_STREQ(hl_support_audiofreq2string(96000), "96000 Hz");
-  EXPECT_STREQ(hl_support_audiofreq2string(44100), "unknown");
-  EXPECT_STREQ(hl_support_iospeed2string(3), "3GBB");
-  EXPECT_STREQ(hl_support_iospeed2string(0), "unknown");
-  EXPECT_STREQ(hl_support_iospeed2string(5), "unknown");
+  struct Case {
+    char* (*text)(int);
+    int code;
+    const char* expected;
+  } const cases[] = {
+      {hl_support_audioinput2string, 0, "AIV"},
+      {hl_support_audioinput2string, 1, "AES/EBU"},
+      {hl_support_audioinput2string, 2, "unknown"},
+      {hl_support_audiochannels2string, 0, "NOAUDIO"},
+      {hl_support_audiochannels2string, 0x600000, "8CH"},
+      {hl_support_audiochannels2string, 0x400000, "unknown"},
+      {hl_support_audiochannels2string, 0x600001, "unknown"},
+      {hl_support_audiofreq2string, 48000, "48000 Hz"},
+      {hl_support_audiofreq2string, 96000, "96000 Hz"},
+      {hl_support_audiofreq2string, 44100, "unknown"},
+      {hl_support_iospeed2string, 3, "3GBB"},
+      {hl_support_iospeed2string, 0, "unknown"},
+      {hl_support_iospeed2string, 5, "unknown"},
+  };
+  for (const auto& c : cases) EXPECT_STREQ(c.text(c.code), c.expected) << c.code;
 }
 
 // The texts that have a parser word read back as their code.
