@@ -99,8 +99,10 @@ extern "C" char* hl_query_value2string(hl_handle* hl, int query, int value) {
     case HL_QUERY_INPUTPORT: return hl_option_value2string(hl, HL_OPTION_INPUTPORT, value);
     case HL_QUERY_IOMODE:
     case HL_QUERY_IOMODE_INPUT: return hl_option_value2string(hl, HL_OPTION_IOMODE, value);
-    case HL_QUERY_CONNECTORORDER: return hl_option_value2string(hl, HL_OPTION_CONNECTORORDER, value);
-    case HL_QUERY_MONITOREVENT: return c_text(name_or(monitor_events, static_cast<unsigned>(value >> 8), "?"));
+    case HL_QUERY_CONNECTORORDER:
+      return hl_option_value2string(hl, HL_OPTION_CONNECTORORDER, value);
+    case HL_QUERY_MONITOREVENT:
+      return c_text(name_or(monitor_events, static_cast<unsigned>(value >> 8), "?"));
     default: return c_text(name_or(query_labels, static_cast<unsigned>(query), "?"));
   }
 }

@@ -10,7 +10,8 @@ constexpr Named audio_inputs[] = {{0, "AIV"}, {1, "AES/EBU"}};
 constexpr Named audio_input_words[] = {{0, "AIV"}, {1, "AES/EBU"}, {1, "AES"}};
 
 // Only these two channel values have a text, although the parser yields all six.
-constexpr Named audio_channel_counts[] = {{HL_MODE_AUDIO_NOAUDIO, "NOAUDIO"}, {HL_MODE_AUDIO_8CH, "8CH"}};
+constexpr Named audio_channel_counts[] = {{HL_MODE_AUDIO_NOAUDIO, "NOAUDIO"},
+                                          {HL_MODE_AUDIO_8CH, "8CH"}};
 constexpr Named audio_channel_words[] = {
     {HL_MODE_AUDIO_NOAUDIO, "NOAUDIO"}, {HL_MODE_AUDIO_NOAUDIO, "No Audio"},
     {HL_MODE_AUDIO_1CH, "1CH"},         {HL_MODE_AUDIO_1CH, "AUDIO1CH"},
@@ -25,15 +26,18 @@ constexpr Named audio_frequencies[] = {{48000, "48000 Hz"}, {96000, "96000 Hz"}}
 constexpr Named audio_frequency_words[] = {
     {48000, "48000"}, {48000, "48000 Hz"}, {96000, "96000"}, {96000, "96000 Hz"}};
 
-constexpr Named io_speeds[] = {
-    {HL_IOSPEED_1GB5, "1GB5"}, {HL_IOSPEED_3GBA, "3GBA"}, {HL_IOSPEED_3GBB, "3GBB"}, {HL_IOSPEED_SDTV, "SDTV"}};
+constexpr Named io_speeds[] = {{HL_IOSPEED_1GB5, "1GB5"},
+                               {HL_IOSPEED_3GBA, "3GBA"},
+                               {HL_IOSPEED_3GBB, "3GBB"},
+                               {HL_IOSPEED_SDTV, "SDTV"}};
 constexpr Named io_speed_words[] = {
     {HL_IOSPEED_1GB5, "1GB5"}, {HL_IOSPEED_1GB5, "1gb5"}, {HL_IOSPEED_3GBA, "3GBA"},
     {HL_IOSPEED_3GBA, "3gba"}, {HL_IOSPEED_3GBB, "3GBB"}, {HL_IOSPEED_3GBB, "3gbb"},
     {HL_IOSPEED_SDTV, "SDTV"}, {HL_IOSPEED_SDTV, "sdtv"},
 };
 
-static_assert(unique_keys(audio_input_words, by_name) && unique_keys(audio_channel_words, by_name) &&
+static_assert(unique_keys(audio_input_words, by_name) &&
+              unique_keys(audio_channel_words, by_name) &&
               unique_keys(audio_frequency_words, by_name) && unique_keys(io_speed_words, by_name));
 
 // The code of a whole-text match, or `unknown`.

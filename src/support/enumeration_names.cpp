@@ -79,7 +79,8 @@ constexpr Named vtr_words[] = {
 static_assert(unique_keys(vtr_words, by_code));
 
 constexpr Named analog_sources[] = {
-    {0x000, "auto "}, {0x100, "input "}, {0x200, "output "}, {0x300, "black "}, {0x400, "colorbar "},
+    {0x000, "auto "},  {0x100, "input "},    {0x200, "output "},
+    {0x300, "black "}, {0x400, "colorbar "},
 };
 constexpr Named analog_forcing[] = {{0x10, "forcepal "}, {0x20, "forcentsc "}};
 constexpr Named analog_blacklevels[] = {{0x0, "blacklevel7.5 "}, {0x1, "blacklevel0 "}};

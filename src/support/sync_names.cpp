@@ -45,12 +45,18 @@ struct SyncWord {
 };
 
 constexpr SyncWord sync_words[] = {
-    {"internal", HL_SYNC_INTERNAL, SyncKind::plain}, {"int", HL_SYNC_INTERNAL, SyncKind::plain},
-    {"external", HL_SYNC_EXTERNAL, SyncKind::flagged}, {"ext", HL_SYNC_EXTERNAL, SyncKind::flagged},
-    {"device", HL_SYNC_EXTERNAL, SyncKind::flagged},  {"analog", HL_SYNC_ANALOG, SyncKind::plain},
-    {"digital", HL_SYNC_DIGITAL, SyncKind::plain},    {"slave", HL_SYNC_SLAVE, SyncKind::plain},
-    {"auto", HL_SYNC_AUTO, SyncKind::plain},          {"bilevel", HL_SYNC_BILEVEL, SyncKind::flagged},
-    {"trilevel", HL_SYNC_TRILEVEL, SyncKind::flagged}, {"hvttl", HL_SYNC_HVTTL, SyncKind::edges},
+    {"internal", HL_SYNC_INTERNAL, SyncKind::plain},
+    {"int", HL_SYNC_INTERNAL, SyncKind::plain},
+    {"external", HL_SYNC_EXTERNAL, SyncKind::flagged},
+    {"ext", HL_SYNC_EXTERNAL, SyncKind::flagged},
+    {"device", HL_SYNC_EXTERNAL, SyncKind::flagged},
+    {"analog", HL_SYNC_ANALOG, SyncKind::plain},
+    {"digital", HL_SYNC_DIGITAL, SyncKind::plain},
+    {"slave", HL_SYNC_SLAVE, SyncKind::plain},
+    {"auto", HL_SYNC_AUTO, SyncKind::plain},
+    {"bilevel", HL_SYNC_BILEVEL, SyncKind::flagged},
+    {"trilevel", HL_SYNC_TRILEVEL, SyncKind::flagged},
+    {"hvttl", HL_SYNC_HVTTL, SyncKind::edges},
     {"ltc", HL_SYNC_LTC, SyncKind::flagged},
 };
 static_assert(unique_keys(sync_words, [](const SyncWord& w) { return w.word; }));
@@ -130,7 +136,8 @@ unsigned tenths_of(const char* word, unsigned limit) {
   if (integer_digits <= 0) return 0;
   if (integer_digits > 5) return limit + 1;
   unsigned tenths = 0;
-  for (long long i = 0; i < integer_digits; ++i) tenths = tenths * 10 + (i < significant ? kept[i] : 0);
+  for (long long i = 0; i < integer_digits; ++i)
+    tenths = tenths * 10 + (i < significant ? kept[i] : 0);
   return tenths > limit ? limit + 1 : tenths;
 }
 
@@ -220,7 +227,8 @@ extern "C" int hl_support_string2syncout(int argc, char** argv) {
       word = signal->code;
     } else if (std::strcmp(arg, "hvttl") == 0) {
       word = HL_SYNCOUT_HVTTL_HFVF;
-      const Named* edge = i + 1 < argc && argv[i + 1] ? find_name(hvttl_output_edge_words, argv[i + 1]) : nullptr;
+      const Named* edge =
+          i + 1 < argc && argv[i + 1] ? find_name(hvttl_output_edge_words, argv[i + 1]) : nullptr;
       if (edge) {
         word = edge->code;
         ++i;

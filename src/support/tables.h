@@ -29,7 +29,8 @@ constexpr const Named* find_name(const Named (&rows)[N], std::string_view name) 
 
 // The text of `code` in `rows`, or `fallback`.
 template <std::size_t N>
-constexpr std::string_view name_or(const Named (&rows)[N], unsigned code, std::string_view fallback) {
+constexpr std::string_view name_or(const Named (&rows)[N], unsigned code,
+                                   std::string_view fallback) {
   const Named* row = find_code(rows, code);
   return row ? row->name : fallback;
 }

@@ -22,7 +22,8 @@ void expect_parses(const Parse (&cases)[N], Parser parse) {
 }
 
 TEST(AudioNames, Parsers) {
-  const Parse inputs[] = {{"AIV", 0}, {"AES", 1}, {"AES/EBU", 1}, {"aes", -1}, {"AES/", -1}, {"", -1}};
+  const Parse inputs[] = {{"AIV", 0},  {"AES", 1},   {"AES/EBU", 1},
+                          {"aes", -1}, {"AES/", -1}, {"", -1}};
   expect_parses(inputs, hl_support_string2audioinput);
 
   const Parse channels[] = {
@@ -67,7 +68,8 @@ TEST(AudioNames, Texts) {
 
 // The texts that have a parser word read back as their code.
 TEST(AudioNames, TextsParseBack) {
-  for (int input : {0, 1}) EXPECT_EQ(hl_support_string2audioinput(hl_support_audioinput2string(input)), input);
+  for (int input : {0, 1})
+    EXPECT_EQ(hl_support_string2audioinput(hl_support_audioinput2string(input)), input);
   for (int channels : {0, 0x600000})
     EXPECT_EQ(hl_support_string2audiochannels(hl_support_audiochannels2string(channels)), channels);
   for (int frequency : {48000, 96000})

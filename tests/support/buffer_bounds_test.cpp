@@ -18,21 +18,22 @@ struct Writer {
 };
 
 const Writer writers[] = {
-    {"preset", [](char* b, int n) { hl_support_preset2string(0xFFF, b, n); }, HL_SUPPORT_PRESET_SIZE,
-     "VT123456789abcdefgK"},
-    {"vtrinfo", [](char* b, int n) { hl_support_vtrinfo2string(b, n, -1); }, HL_SUPPORT_VTRINFO_SIZE,
+    {"preset", [](char* b, int n) { hl_support_preset2string(0xFFF, b, n); },
+     HL_SUPPORT_PRESET_SIZE, "VT123456789abcdefgK"},
+    {"vtrinfo", [](char* b, int n) { hl_support_vtrinfo2string(b, n, -1); },
+     HL_SUPPORT_VTRINFO_SIZE,
      "Offline Standby Stop Eject Rewind Forward Record Play Jog Var Shuttle CassetteOut "
      "RefVideoMissing TapeTrouble HardError Local "},
-    {"analog", [](char* b, int n) { hl_support_analog2string(0x3420, b, n); }, HL_SUPPORT_ANALOG_SIZE,
-     "colorbar forcentsc blacklevel7.5 YUVS "},
-    {"iomode", [](char* b, int n) { hl_support_iomode2string(0x1558A0A, b, n); }, HL_SUPPORT_IOMODE_SIZE,
-     "YUV422STEREO/HEAD/601/CLIPYUV422STEREO/HEAD/601"},
-    {"syncmode", [](char* b, int n) { hl_support_syncmode2string(0x100003, b, n); }, HL_SUPPORT_SYNC_SIZE,
-     "sdtv-genlock digital"},
+    {"analog", [](char* b, int n) { hl_support_analog2string(0x3420, b, n); },
+     HL_SUPPORT_ANALOG_SIZE, "colorbar forcentsc blacklevel7.5 YUVS "},
+    {"iomode", [](char* b, int n) { hl_support_iomode2string(0x1558A0A, b, n); },
+     HL_SUPPORT_IOMODE_SIZE, "YUV422STEREO/HEAD/601/CLIPYUV422STEREO/HEAD/601"},
+    {"syncmode", [](char* b, int n) { hl_support_syncmode2string(0x100003, b, n); },
+     HL_SUPPORT_SYNC_SIZE, "sdtv-genlock digital"},
     {"syncmode numeric", [](char* b, int n) { hl_support_syncmode2string(-1, b, n); },
      HL_SUPPORT_SYNC_SIZE, "mode=65535(ffffffff)"},
-    {"syncout", [](char* b, int n) { hl_support_syncout2string(0xFF2003, b, n); }, HL_SUPPORT_SYNC_SIZE,
-     "hvttl hfvf module 25.5v"},
+    {"syncout", [](char* b, int n) { hl_support_syncout2string(0xFF2003, b, n); },
+     HL_SUPPORT_SYNC_SIZE, "hvttl hfvf module 25.5v"},
     {"syncout numeric", [](char* b, int n) { hl_support_syncout2string(0xFF20FF, b, n); },
      HL_SUPPORT_SYNC_SIZE, "mode=255(00ff20ff) module 25.5v"},
 };
@@ -55,9 +56,11 @@ TEST(BufferBounds, SmallerBuffersGetACutText) {
     for (int size = 0; size <= w.size; ++size) {
       std::string buffer(static_cast<std::size_t>(size + guard), '#');
       w.write(buffer.data(), size);
-      EXPECT_EQ(buffer.substr(static_cast<std::size_t>(size)), std::string(guard, '#')) << w.name << " " << size;
+      EXPECT_EQ(buffer.substr(static_cast<std::size_t>(size)), std::string(guard, '#'))
+          << w.name << " " << size;
       if (size > 0) {
-        EXPECT_EQ(std::string(buffer.c_str()), longest.substr(0, static_cast<std::size_t>(size - 1)))
+        EXPECT_EQ(std::string(buffer.c_str()),
+                  longest.substr(0, static_cast<std::size_t>(size - 1)))
             << w.name << " " << size;
       }
     }

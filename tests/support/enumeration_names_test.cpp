@@ -31,15 +31,18 @@ TEST(EnumerationNames, SmallEnumerations) {
   };
   for (const auto& c : channels) EXPECT_STREQ(hl_support_channel2string(c.code), c.text) << c.code;
 
-  const CodeText memorymodes[] = {{0, "all"}, {1, "share_render"}, {2, "none"}, {3, "unknown"}, {-1, "unknown"}};
-  for (const auto& c : memorymodes) EXPECT_STREQ(hl_support_memorymode2string(c.code), c.text) << c.code;
+  const CodeText memorymodes[] = {
+      {0, "all"}, {1, "share_render"}, {2, "none"}, {3, "unknown"}, {-1, "unknown"}};
+  for (const auto& c : memorymodes)
+    EXPECT_STREQ(hl_support_memorymode2string(c.code), c.text) << c.code;
 
   const CodeText sync_labels[] = {
       {0, "Freerun"}, {1, "Video In"}, {2, "Ref In"},  {3, "Ref In"},  {7, "Ref In"},
       {8, "Ref In"},  {0x10002, "Ref In"}, {0x100000, "Freerun"}, {4, "unknown"},
       {5, "unknown"}, {6, "unknown"}, {9, "unknown"}, {10, "unknown"}, {0xFFFF, "unknown"},
   };
-  for (const auto& c : sync_labels) EXPECT_STREQ(hl_support_syncmode2guistring(c.code), c.text) << c.code;
+  for (const auto& c : sync_labels)
+    EXPECT_STREQ(hl_support_syncmode2guistring(c.code), c.text) << c.code;
 }
 
 TEST(EnumerationNames, PresetLettersInFixedOrder) {

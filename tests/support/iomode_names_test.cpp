@@ -22,7 +22,8 @@ TEST(IomodeNames, Texts) {
       {0xFF00 | 4, "RGBAunknown"},
       {0x20000 | 0x80000 | 6, "RGBA_SHIFT2/FULL/274"},
   };
-  for (const auto& c : cases) EXPECT_EQ(iomode_text(static_cast<int>(c.iomode)), c.text) << std::hex << c.iomode;
+  for (const auto& c : cases)
+    EXPECT_EQ(iomode_text(static_cast<int>(c.iomode)), c.text) << std::hex << c.iomode;
 }
 
 TEST(IomodeNames, Parse) {

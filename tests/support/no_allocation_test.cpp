@@ -46,7 +46,8 @@ namespace quelt::support::test {
 namespace {
 
 // Every conversion once, on inputs that take its longest paths; buffers are prepared beforehand.
-void run_every_conversion(char* buffer, int size, char* text, char* postfix, char** words, int count) {
+void run_every_conversion(char* buffer, int size, char* text, char* postfix, char** words,
+                          int count) {
   hl_support_devtype2string(26);
   hl_support_devmode2string(3);
   hl_support_preset2string(0xFFF, buffer, size);

@@ -19,7 +19,8 @@ TEST(SyncNames, SyncModeTexts) {
       {0x100006, "mode=6(00100006)"}, {0xFFFFFFFF, "mode=65535(ffffffff)"},
       {0x100003, "sdtv-genlock digital"}, {0x40002, "genlock analog"}, {11, "mode=11(0000000b)"},
   };
-  for (const auto& c : cases) EXPECT_EQ(syncmode_text(static_cast<int>(c.word)), c.text) << std::hex << c.word;
+  for (const auto& c : cases)
+    EXPECT_EQ(syncmode_text(static_cast<int>(c.word)), c.text) << std::hex << c.word;
 }
 
 TEST(SyncNames, SyncModeParse) {
@@ -28,15 +29,32 @@ TEST(SyncNames, SyncModeParse) {
     const char* postfix;  // null: no second word
     int word;
   } const cases[] = {
-      {"int", nullptr, 0},          {"internal", "", 0},           {"internal", "hfvf", -1},
-      {"ext", "hfvf", 1},           {"device", nullptr, 1},        {"hvttl", nullptr, 9},
-      {"hvttl", "", -1},            {"hvttl", "hfvr", 0x20009},    {"hvttl", "hrvr", 0x30009},
-      {"hvttl", "HFVR", -1},        {"sdtv-ltc", nullptr, 0x10000A}, {"pal-external", nullptr, 0x100001},
-      {"ntsc-internal", nullptr, -1}, {"sdtv-", nullptr, -1},      {"Internal", nullptr, -1},
-      {"genlock", nullptr, -1},     {"genlock analog", nullptr, -1}, {"analog", nullptr, 2},
-      {"digital", "", 3},           {"slave", "x", -1},            {"auto", nullptr, 5},
-      {"sdtv-bilevel", "ignored", 0x100007}, {"ntsc-trilevel", nullptr, 0x100008},
-      {"sdtv-hvttl", "hrvf", 0x110009}, {"sdtv-sdtv-ltc", nullptr, -1}, {"SDTV-ltc", nullptr, -1},
+      {"int", nullptr, 0},
+      {"internal", "", 0},
+      {"internal", "hfvf", -1},
+      {"ext", "hfvf", 1},
+      {"device", nullptr, 1},
+      {"hvttl", nullptr, 9},
+      {"hvttl", "", -1},
+      {"hvttl", "hfvr", 0x20009},
+      {"hvttl", "hrvr", 0x30009},
+      {"hvttl", "HFVR", -1},
+      {"sdtv-ltc", nullptr, 0x10000A},
+      {"pal-external", nullptr, 0x100001},
+      {"ntsc-internal", nullptr, -1},
+      {"sdtv-", nullptr, -1},
+      {"Internal", nullptr, -1},
+      {"genlock", nullptr, -1},
+      {"genlock analog", nullptr, -1},
+      {"analog", nullptr, 2},
+      {"digital", "", 3},
+      {"slave", "x", -1},
+      {"auto", nullptr, 5},
+      {"sdtv-bilevel", "ignored", 0x100007},
+      {"ntsc-trilevel", nullptr, 0x100008},
+      {"sdtv-hvttl", "hrvf", 0x110009},
+      {"sdtv-sdtv-ltc", nullptr, -1},
+      {"SDTV-ltc", nullptr, -1},
   };
   for (const auto& c : cases) {
     std::string name = c.name;
@@ -67,7 +85,8 @@ TEST(SyncNames, SyncOutputTexts) {
       {0x3, "hvttl hfvf"},
       {0xA, "automatic"},
   };
-  for (const auto& c : cases) EXPECT_EQ(syncout_text(static_cast<int>(c.word)), c.text) << std::hex << c.word;
+  for (const auto& c : cases)
+    EXPECT_EQ(syncout_text(static_cast<int>(c.word)), c.text) << std::hex << c.word;
 }
 
 int syncout_of(std::vector<std::string> words) {

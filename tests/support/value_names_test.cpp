@@ -12,18 +12,44 @@ struct Case {
 
 TEST(ValueNames, OptionValues) {
   const Case cases[] = {
-      {23, 0x10003, "YUV422A"}, {23, 6, "?"},        {23, 0x80, "?"},          {23, 10, "YUV422/STEREO"},
-      {23, 18, "YUV422A/12"},   {31, 4, "sdi3"},      {31, 0x100, "?"},         {96, 2, "mirror"},
-      {96, 3, "?"},             {180, 0x12, "dvi16 stereo"}, {180, 0x80, "dvi8"}, {180, 3, "?"},
-      {180, 0x13, "?"},         {180, 0x11, "dvi12 stereo"}, {202, 0x104, "default"}, {202, 3, "dp"},
-      {202, 6, "?"},            {205, 0, "?"},        {205, 1, "1.5GBit"},      {205, 3, "3GBit/B"},
-      {209, 2, "full"},         {209, 0x102, "?"},    {220, 0x1010000, "3dsource"}, {220, 0x10004, "?"},
-      {220, 0x20001, "3dstream framepacking"}, {220, 0, "default"}, {226, 0x201, "YUV444 10B"},
-      {226, 0x300, "?"},        {226, 3, "?"},        {226, 0x10102, "YUV422 12B"}, {226, 0, "RGB 8B"},
-      {0, 0, "?"},              {24, 0, "?"},         {-1, 0, "?"},
+      {23, 0x10003, "YUV422A"},
+      {23, 6, "?"},
+      {23, 0x80, "?"},
+      {23, 10, "YUV422/STEREO"},
+      {23, 18, "YUV422A/12"},
+      {31, 4, "sdi3"},
+      {31, 0x100, "?"},
+      {96, 2, "mirror"},
+      {96, 3, "?"},
+      {180, 0x12, "dvi16 stereo"},
+      {180, 0x80, "dvi8"},
+      {180, 3, "?"},
+      {180, 0x13, "?"},
+      {180, 0x11, "dvi12 stereo"},
+      {202, 0x104, "default"},
+      {202, 3, "dp"},
+      {202, 6, "?"},
+      {205, 0, "?"},
+      {205, 1, "1.5GBit"},
+      {205, 3, "3GBit/B"},
+      {209, 2, "full"},
+      {209, 0x102, "?"},
+      {220, 0x1010000, "3dsource"},
+      {220, 0x10004, "?"},
+      {220, 0x20001, "3dstream framepacking"},
+      {220, 0, "default"},
+      {226, 0x201, "YUV444 10B"},
+      {226, 0x300, "?"},
+      {226, 3, "?"},
+      {226, 0x10102, "YUV422 12B"},
+      {226, 0, "RGB 8B"},
+      {0, 0, "?"},
+      {24, 0, "?"},
+      {-1, 0, "?"},
   };
   for (const auto& c : cases)
-    EXPECT_STREQ(hl_option_value2string(nullptr, c.code, c.value), c.text) << c.code << " " << c.value;
+    EXPECT_STREQ(hl_option_value2string(nullptr, c.code, c.value), c.text)
+        << c.code << " " << c.value;
 }
 
 TEST(ValueNames, QueryValuesAndLabels) {
@@ -40,7 +66,8 @@ TEST(ValueNames, QueryValuesAndLabels) {
       {90, 1, "swapped"},       {23, 0, "?"},               {126, 0, "?"},
   };
   for (const auto& c : cases)
-    EXPECT_STREQ(hl_query_value2string(nullptr, c.code, c.value), c.text) << c.code << " " << c.value;
+    EXPECT_STREQ(hl_query_value2string(nullptr, c.code, c.value), c.text)
+        << c.code << " " << c.value;
 }
 
 }  // namespace

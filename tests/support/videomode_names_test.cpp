@@ -21,7 +21,8 @@ TEST(VideomodeNames, Lookups) {
       {0x1000, "?"},        {0x9FFF, "?"},
   };
   for (const auto& c : cases)
-    EXPECT_STREQ(hl_support_videomode2string(static_cast<int>(c.word)), c.name) << std::hex << c.word;
+    EXPECT_STREQ(hl_support_videomode2string(static_cast<int>(c.word)), c.name)
+        << std::hex << c.word;
 }
 
 // Bits 13, 14 and 16..31 are options and never change the name.
@@ -30,7 +31,8 @@ TEST(VideomodeNames, OptionBitsKeepEveryName) {
     for (int bit = 13; bit < 32; ++bit) {
       if (bit == 15) continue;
       const unsigned word = raster.code | (1u << bit);
-      ASSERT_EQ(hl_support_videomode2string(static_cast<int>(word)), raster.name) << std::hex << word;
+      ASSERT_EQ(hl_support_videomode2string(static_cast<int>(word)), raster.name)
+          << std::hex << word;
     }
     const unsigned all_options = raster.code | 0xFFFF6000u;
     EXPECT_EQ(hl_support_videomode2string(static_cast<int>(all_options)), raster.name);

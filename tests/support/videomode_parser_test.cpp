@@ -17,7 +17,8 @@ struct Case {
 template <std::size_t N>
 void expect_parses(const Case (&cases)[N], int offset = 0) {
   for (const Case& c : cases)
-    EXPECT_EQ(videomode_of(c.text, offset), static_cast<int>(c.word)) << "'" << c.text << "' offset " << offset;
+    EXPECT_EQ(videomode_of(c.text, offset), static_cast<int>(c.word))
+        << "'" << c.text << "' offset " << offset;
 }
 
 constexpr unsigned fails = 0xFFFFFFFF;
@@ -187,7 +188,8 @@ TEST(VideomodeParser, FieldNamesAreModifiers) {
   for (const char* word : {"NOAUDIO", "1CH", "AUDIO1CH", "2CH", "AUDIO2CH", "4CH", "AUDIO4CH",
                            "6CH", "AUDIO6CH", "8CH", "AUDIO8CH"}) {
     std::string text = word;
-    EXPECT_EQ(videomode_of(std::string("PAL/") + word), hl_support_string2audiochannels(text.data()))
+    EXPECT_EQ(videomode_of(std::string("PAL/") + word),
+              hl_support_string2audiochannels(text.data()))
         << word;
   }
 }
