@@ -133,7 +133,7 @@ int Emulator::open(const char* path, int) {
   Board& board = **it;
   if (board.faults.open_error != 0) return fail(board.faults.open_error);
   int fd = next_fd_++;
-  descriptors_.emplace(fd, Descriptor{&board, board.drivermagic, {}});
+  descriptors_.emplace(fd, Descriptor{&board, board.drivermagic, {}, false});
   return fd;
 }
 
@@ -141,7 +141,8 @@ int Emulator::close(int fd) {
   std::lock_guard guard(mutex_);
   Descriptor* descriptor = find(fd);
   if (!descriptor) return fail(EBADF);
-  descriptor->board->save();
+  // The library's node search opens and closes every node; only a used descriptor saves.
+  if (descriptor->used) descriptor->board->save();
   descriptors_.erase(fd);
   changed_.notify_all();
   return 0;
@@ -175,6 +176,7 @@ int Emulator::ioctl(int fd, unsigned long request, void* record) {
   std::memcpy(copy.data(), record, copy.size());
   Exchange exchange(copy);
   exchange.bind(&descriptor->tickets);
+  descriptor->used = true;
   Board& board = *descriptor->board;
   int reply = board.dispatch(exchange);
 

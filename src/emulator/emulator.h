@@ -71,6 +71,7 @@ class Emulator {
     Board* board;
     std::uint32_t magic;  // what later requests must carry
     Tickets tickets;
+    bool used = false;  // has carried a request, so closing it may have something to save
   };
   Descriptor* find(int fd);
   std::uint32_t record_extent(Descriptor& descriptor, const orvel_base& header) const;
