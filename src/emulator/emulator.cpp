@@ -148,6 +148,18 @@ int Emulator::close(int fd) {
   return 0;
 }
 
+bool Emulator::magic_fits(const Descriptor& descriptor, const orvel_base& header) {
+  switch (header.cmd_code) {
+    case HL_CMD_OPEN:
+      return header.cmd_magic == ORVEL_MAGIC;
+    case HL_CMD_CANCEL:
+      // The cancel is sent from where the driver magic is not known.
+      return header.cmd_magic == ORVEL_MAGIC || header.cmd_magic == descriptor.magic;
+    default:
+      return header.cmd_magic == descriptor.magic;
+  }
+}
+
 // How much of a record the driver reads and writes back: never more than cmd_size, nor more
 // than the request's record, nor, for the collecting request, more than was posted.
 std::uint32_t Emulator::record_extent(Descriptor& descriptor, const orvel_base& header) const {
@@ -168,8 +180,7 @@ int Emulator::ioctl(int fd, unsigned long request, void* record) {
   orvel_base header;
   std::memcpy(&header, record, sizeof header);
   if (header.cmd_size < sizeof header || header.cmd_size > kMaxRecord) return fail(EINVAL);
-  const std::uint32_t expected = header.cmd_code == HL_CMD_OPEN ? ORVEL_MAGIC : descriptor->magic;
-  if (header.cmd_magic != expected) return fail(EBADMSG);
+  if (!magic_fits(*descriptor, header)) return fail(EBADMSG);
 
   // The driver works on its own copy, as a kernel driver would.
   std::vector<std::uint8_t> copy(record_extent(*descriptor, header));

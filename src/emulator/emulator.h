@@ -74,6 +74,7 @@ class Emulator {
     bool used = false;  // has carried a request, so closing it may have something to save
   };
   Descriptor* find(int fd);
+  static bool magic_fits(const Descriptor& descriptor, const orvel_base& header);
   std::uint32_t record_extent(Descriptor& descriptor, const orvel_base& header) const;
   std::uint32_t next_ticket();
   int wait(int fd, std::int32_t ticket, std::int32_t timeout_ms);
