@@ -160,6 +160,14 @@ bool Emulator::magic_fits(const Descriptor& descriptor, const orvel_base& header
   }
 }
 
+// What later requests on the descriptor carry, after the open request was answered.
+void Emulator::learn_magic(Descriptor& descriptor, int open_reply) {
+  if (open_reply == HL_OK || open_reply == HL_ACTIVE)
+    descriptor.magic = descriptor.board->drivermagic;
+  else if (open_reply == HL_ERROR_NOTIMPLEMENTED)
+    descriptor.magic = ORVEL_MAGIC;  // a driver without the open request takes the record magic
+}
+
 // How much of a record the driver reads and writes back: never more than cmd_size, nor more
 // than the request's record, nor, for the collecting request, more than was posted.
 std::uint32_t Emulator::record_extent(Descriptor& descriptor, const orvel_base& header) const {
@@ -198,10 +206,7 @@ int Emulator::ioctl(int fd, unsigned long request, void* record) {
     reply = HL_ACTIVE;
   }
   exchange.header().cmd_reply = static_cast<std::uint32_t>(reply);
-  if (header.cmd_code == HL_CMD_OPEN && (reply == HL_OK || reply == HL_ACTIVE))
-    descriptor->magic = board.drivermagic;
-  else if (header.cmd_code == HL_CMD_OPEN && reply == HL_ERROR_NOTIMPLEMENTED)
-    descriptor->magic = ORVEL_MAGIC;  // a driver without the open request takes the record magic
+  if (header.cmd_code == HL_CMD_OPEN) learn_magic(*descriptor, reply);
   std::memcpy(record, copy.data(), copy.size());
   changed_.notify_all();
   return 0;

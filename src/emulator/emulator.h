@@ -75,6 +75,7 @@ class Emulator {
   };
   Descriptor* find(int fd);
   static bool magic_fits(const Descriptor& descriptor, const orvel_base& header);
+  static void learn_magic(Descriptor& descriptor, int open_reply);
   std::uint32_t record_extent(Descriptor& descriptor, const orvel_base& header) const;
   std::uint32_t next_ticket();
   int wait(int fd, std::int32_t ticket, std::int32_t timeout_ms);
