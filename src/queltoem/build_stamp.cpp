@@ -1,5 +1,6 @@
-// The library's build stamp: QUELT_BUILD_STAMP ("Mmm dd yyyy hh:mm:ss") when the build sets one,
-// else the compiler's date and time of this file.
+// The library's build stamp: the compiler's date and time of this file, unless the build pins
+// it with QUELT_BUILD_STAMP ("Mmm dd yyyy", as the library's version text takes it, or
+// "Mmm dd yyyy hh:mm:ss"; a pinned date without a time is taken as midnight).
 #include "queltoem/build_stamp.h"
 
 #include <cctype>
@@ -31,10 +32,9 @@ struct Stamp {
 };
 
 Stamp build_stamp() {
-  constexpr std::string_view configured = QUELT_BUILD_STAMP;
-  if (configured.size() == 20 && configured[11] == ' ') {
-    return {configured.substr(0, 11), configured.substr(12)};
-  }
+  constexpr std::string_view pinned = QUELT_BUILD_STAMP;
+  if (pinned.size() == 11) return {pinned, "00:00:00"};
+  if (pinned.size() == 20 && pinned[11] == ' ') return {pinned.substr(0, 11), pinned.substr(12)};
   return {__DATE__, __TIME__};
 }
 

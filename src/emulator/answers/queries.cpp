@@ -1,4 +1,5 @@
-// Request 74: the board's identity queries, then any code the board configures.
+// Request 74: the board's identity queries, then any code the board configures; the model
+// answers a code the board does not know.
 #include <optional>
 
 #include "emulator/handlers.h"
@@ -28,7 +29,7 @@ int answer_query(Board& board, Exchange& exchange) {
     return HL_OK;
   }
   const auto configured = board.queries.find(query->query);
-  if (configured == board.queries.end()) return HL_ERROR_NOTSUPPORTED;
+  if (configured == board.queries.end()) return board.model().unknown_request(board, exchange);
   query->result = configured->second;
   return HL_OK;
 }

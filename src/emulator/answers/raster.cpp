@@ -21,7 +21,7 @@ struct Raster {
 constexpr std::array<Raster, 3> rasters = {{
     {"PAL", "PAL 720x576 25i", 625, 25, 1, 720},
     {"NTSC", "NTSC 720x486 29.97i", 525, 30, 1, 720},
-    {"SMPTE274", "SMPTE274 1920x1080 25p", 1125, 25, 0, 1920},
+    {"HD1080", "SMPTE274 1920x1080 25p", 1125, 25, 0, 1920},
 }};
 
 }  // namespace

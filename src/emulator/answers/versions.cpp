@@ -1,4 +1,5 @@
-// Request 63: one module of the board's version grid (devices x modules).
+// Request 63: one module of the board's version grid (devices x modules). A board without
+// modules leaves the answer to its model.
 #include <algorithm>
 #include <vector>
 
@@ -21,6 +22,7 @@ std::uint32_t device_count(const std::vector<VersionModule>& modules) {
 int answer_versions(Board& board, Exchange& exchange) {
   auto* record = exchange.as<orvel_versions>();
   if (record == nullptr) return HL_ERROR_PARAMETER;
+  if (board.modules.empty()) return board.model().unknown_request(board, exchange);
   std::vector<const VersionModule*> of_device;
   for (const auto& m : board.modules) {
     if (m.device == record->deviceid) of_device.push_back(&m);
