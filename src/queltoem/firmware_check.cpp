@@ -87,19 +87,28 @@ const CardTexts* find_card(const orvel_firmware_check& check) {
   return row == card_texts.end() ? nullptr : &*row;
 }
 
+// Major, minor, patch and fix of one side.
+std::array<int, 4> dotted(const orvel_firmware_check& c, Side side) {
+  if (side == current) {
+    return {static_cast<int>(c.version_major), static_cast<int>(c.version_minor),
+            static_cast<int>(c.version_patch), static_cast<int>(c.version_fix)};
+  }
+  return {static_cast<int>(c.recommended_major), static_cast<int>(c.recommended_minor),
+          static_cast<int>(c.recommended_patch), static_cast<int>(c.recommended_fix)};
+}
+
 Text version_text(const orvel_firmware_check& check, const CardTexts* card, Side side) {
   Text text{};
   if (card == nullptr) {
     append(text, "%s", no_version);
     return text;
   }
-  const uint32_t* v = side == current ? &check.version_major : &check.recommended_major;
+  const std::array<int, 4> v = dotted(check, side);
   if (card->short_version) {
-    append(text, "%d.%d.%d", static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]));
+    append(text, "%d.%d.%d", v[0], v[1], v[2]);
     return text;
   }
-  append(text, "%d.%d.%d.%d", static_cast<int>(v[0]), static_cast<int>(v[1]),
-         static_cast<int>(v[2]), static_cast<int>(v[3]));
+  append(text, "%d.%d.%d.%d", v[0], v[1], v[2], v[3]);
   for (int i = 0; i < card->segment_count; ++i) {
     const Segment& segment = card->segments[i];
     append_word(text, check.board.words[2 * segment.pair + side], segment.form);
@@ -153,62 +162,71 @@ int Verdict::fail(int code, const char* format, ...) {
   return code;
 }
 
-int verify(hl_handle* hl, Verdict& verdict) {
-  orvel_firmware_check c{};
-  if (int error = firmware_check(hl, c)) return verdict.result = error;
+int check_driver(hl_handle* hl, Verdict& verdict) {
   int driver = 0;
   if (int error = hl_query_generic(hl, &driver, HL_QUERY_DRIVERVERSION, 0)) {
     return verdict.result = error;
   }
+  if (driver == quelt_library_version) return HL_OK;
   const auto d = static_cast<uint32_t>(driver);
-  if (driver != quelt_library_version) {
-    return verdict.fail(HL_ERROR_DRIVER_MISMATCH,
-                        "Driver version = %d.%d.%d.%d != DLL version %d.%d.%d.%d",
-                        byte_of(d, 2), byte_of(d, 1), byte_of(d, 0), byte_of(d, 3), 6, 0, 0, 0);
-  }
-  const int major = static_cast<int>(c.version_major), minor = static_cast<int>(c.version_minor),
-            patch = static_cast<int>(c.version_patch), fix = static_cast<int>(c.version_fix);
-  const int rmajor = static_cast<int>(c.recommended_major);
+  return verdict.fail(HL_ERROR_DRIVER_MISMATCH,
+                      "Driver version = %d.%d.%d.%d != DLL version %d.%d.%d.%d", byte_of(d, 2),
+                      byte_of(d, 1), byte_of(d, 0), byte_of(d, 3), 6, 0, 0, 0);
+}
+
+int check_version(const orvel_firmware_check& c, Verdict& verdict) {
+  const auto [major, minor, patch, fix] = dotted(c, current);
+  const auto r = dotted(c, recommended);
   // Majors of 2 and below are one family.
   if (c.version_major != c.recommended_major && (c.version_major > 2 || c.recommended_major > 2)) {
     return verdict.fail(HL_ERROR_FIRMWARE, "Unknown Firmware version %d.%d.%d.%d", major, minor,
                         patch, fix);
   }
-  if (c.version_minor != c.recommended_minor || c.version_patch != c.recommended_patch ||
-      c.version_fix != c.recommended_fix) {
+  if (minor != r[1] || patch != r[2] || fix != r[3]) {
     return verdict.fail(HL_ERROR_FIRMWARE,
                         "Firmware version %d.%d.%d.%d != recommended version %d.%d.%d.%d", major,
-                        minor, patch, fix, rmajor, static_cast<int>(c.recommended_minor),
-                        static_cast<int>(c.recommended_patch), static_cast<int>(c.recommended_fix));
+                        minor, patch, fix, r[0], r[1], r[2], r[3]);
   }
+  return HL_OK;
+}
+
+// The board words of the families that have a rule for them. The texts print the recommended
+// major with the current minor, patch and fix, which agree with the recommended ones by now.
+int check_board(const orvel_firmware_check& c, Verdict& verdict) {
+  const auto [major, minor, patch, fix] = dotted(c, current);
+  const int rmajor = static_cast<int>(c.recommended_major);
   const uint32_t* b = c.board.words;
   const auto w = [b](int i) { return static_cast<int>(b[i]); };
   switch (c.cardtype) {
     case 6:
-      if (b[0] != b[1]) {
-        return verdict.fail(HL_ERROR_FIRMWARE, "Firmware spartan version %d != %d", w(0), w(1));
-      }
-      break;
+      if (b[0] == b[1]) return HL_OK;
+      return verdict.fail(HL_ERROR_FIRMWARE, "Firmware spartan version %d != %d", w(0), w(1));
     case 9:
       // A newer board word than recommended is accepted.
-      if (b[0] < b[1]) {
-        return verdict.fail(HL_ERROR_FIRMWARE,
-                            "Firmware %d.%d.%d.%d_%d.%d.%d recommended version %d.%d.%d.%d_%d.%d.%d",
-                            major, minor, patch, fix, byte_of(b[0], 2), byte_of(b[0], 1),
-                            byte_of(b[0], 0), rmajor, minor, patch, fix, byte_of(b[1], 2),
-                            byte_of(b[1], 1), byte_of(b[1], 0));
-      }
-      break;
+      if (b[0] >= b[1]) return HL_OK;
+      return verdict.fail(HL_ERROR_FIRMWARE,
+                          "Firmware %d.%d.%d.%d_%d.%d.%d recommended version %d.%d.%d.%d_%d.%d.%d",
+                          major, minor, patch, fix, byte_of(b[0], 2), byte_of(b[0], 1),
+                          byte_of(b[0], 0), rmajor, minor, patch, fix, byte_of(b[1], 2),
+                          byte_of(b[1], 1), byte_of(b[1], 0));
     case 5:
-      if (b[2] != b[3] || b[0] != b[1]) {
-        return verdict.fail(1, "Firmware %d.%d.%d.%d-%d-%d != %d.%d.%d.%d-%d-%d", major, minor,
-                            patch, fix, w(2), w(0), rmajor, minor, patch, fix, w(3), w(1));
-      }
-      break;
+      if (b[2] == b[3] && b[0] == b[1]) return HL_OK;
+      return verdict.fail(1, "Firmware %d.%d.%d.%d-%d-%d != %d.%d.%d.%d-%d-%d", major, minor,
+                          patch, fix, w(2), w(0), rmajor, minor, patch, fix, w(3), w(1));
     default:
-      break;
+      return HL_OK;
   }
-  return HL_OK;
+}
+
+// The checks in order; the first that fails sets the verdict.
+void verify(hl_handle* hl, Verdict& verdict) {
+  orvel_firmware_check c{};
+  if (int error = firmware_check(hl, c)) {
+    verdict.result = error;
+    return;
+  }
+  if (check_driver(hl, verdict) || check_version(c, verdict)) return;
+  check_board(c, verdict);
 }
 
 }  // namespace
