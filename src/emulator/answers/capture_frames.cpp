@@ -88,7 +88,7 @@ int answer_capture(Board& board, Exchange& exchange) {
   if (!request) return HL_ERROR_PARAMETER;
   if (request->addr == 0) return HL_ERROR_BUFFER_NULL;
   if (request->size < control_state(board).layout.frame_bytes()) return HL_ERROR_BUFFERSIZE;
-  const std::chrono::milliseconds after{board.config().number("capturetime", 0)};
+  const auto after = completion_delay(board, HL_CMD_CAPTURE, "capturetime");
   exchange.defer(after, [](Board& b, std::span<std::uint8_t> record) -> int {
     if (record.size() < sizeof(orvel_capture)) return HL_ERROR_PARAMETER;
     orvel_capture posted;

@@ -78,6 +78,13 @@ ControlState& control_state(Board& board) {
   return *board.control;
 }
 
+std::optional<std::chrono::milliseconds> completion_delay(const Board& board, std::uint32_t code,
+                                                          std::string_view key) {
+  for (const Faults::Defer& later : board.faults.defer)
+    if (later.code == code) return later.after;
+  return std::chrono::milliseconds{board.config().number(key, 0)};
+}
+
 std::span<std::uint8_t> board_bytes(Board& board, std::uint64_t address, std::uint64_t length) {
   const MemoryLayout& layout = control_state(board).layout;
   if (address < layout.base) return {};

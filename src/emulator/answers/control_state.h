@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "emulator/board.h"
@@ -64,6 +65,11 @@ struct ControlState {
 };
 
 ControlState& control_state(Board& board);
+
+// When a transfer of `code` ends: as a test's deferral of that code says, else after the
+// milliseconds of the board key `key` (0 by default: at the next poll).
+std::optional<std::chrono::milliseconds> completion_delay(const Board& board, std::uint32_t code,
+                                                          std::string_view key);
 
 // The bytes of board memory at board address `address`, or an empty span when any of
 // [address, address + length) lies outside it.

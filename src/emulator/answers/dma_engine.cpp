@@ -80,7 +80,7 @@ int answer_dma(Board& board, Exchange& exchange) {
   if (!l) return HL_ERROR_PARAMETER;
   // A transfer the engine cannot make is refused at once; a good one runs until it is polled.
   if (int err = check(board, *request, *l)) return err;
-  const std::chrono::milliseconds after{board.config().number("dmatime", 0)};
+  const auto after = completion_delay(board, HL_CMD_DMA, "dmatime");
   exchange.defer(after, [](Board& b, std::span<std::uint8_t> record) -> int {
     orvel_dma posted;
     if (record.size() < sizeof posted) return HL_ERROR_PARAMETER;
