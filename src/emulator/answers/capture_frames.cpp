@@ -1,8 +1,8 @@
 // Requests 95 (capture the input frame into a host buffer), 146 (wait for the next frame) and
-// 105 (capture capabilities). The input is the frame the board is writing in its memory, frame 0
-// unless the memory transport records; its audio, when the "audiosize" key asks for some, is the
-// start of the board's audio memory. Keys: matrix and iomatrix (colour matrix of the delivered
-// data and of the input), storagemode, eyemode, cookiehigh, proxyid, proxyidhigh, capturetime.
+// 105 (capture capabilities). The input is the frame the board writes into its memory, frame 0;
+// its audio, when the "audiosize" key asks for some, is the start of the board's audio memory.
+// Keys: matrix and iomatrix (colour matrix of the delivered data and of the input),
+// storagemode, eyemode, audiomute, cookiehigh, proxyid, proxyidhigh, capturetime (ms).
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -35,9 +35,7 @@ int deliver(Board& board, orvel_capture& r) {
   const MemoryLayout& layout = state.layout;
   const std::uint32_t picture = layout.frame_bytes();
   const std::uint64_t tick = state.clock.tick();
-  const std::uint32_t frame = state.transport.mode == MemoryTransport::Mode::record
-                                  ? static_cast<std::uint32_t>(state.transport.position(tick))
-                                  : 0;
+  constexpr std::uint32_t frame = 0;
   auto* buffer = reinterpret_cast<std::uint8_t*>(static_cast<std::uintptr_t>(r.addr));
   const auto source = board_bytes(board, layout.frame_address(frame), picture);
   if (source.empty()) return HL_ERROR_HLJ_FRAMENR;

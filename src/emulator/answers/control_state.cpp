@@ -54,14 +54,6 @@ std::uint32_t MemoryLayout::frames() const {
   return stride == 0 ? 0 : static_cast<std::uint32_t>((lut_area() - base) / stride);
 }
 
-std::int64_t MemoryTransport::position(std::uint64_t now) const {
-  const std::int64_t first = std::max(inpoint, 0);
-  if (mode == Mode::idle || now <= start_tick) return first;
-  const std::int64_t moved = static_cast<std::int64_t>(now - start_tick) * speed / 0x10000;
-  const std::int64_t at = std::max<std::int64_t>(first + moved, 0);
-  return outpoint >= 0 ? std::min<std::int64_t>(at, outpoint) : at;
-}
-
 ControlState::ControlState(Board& board)
     : clock(number64(board.config(), "tickbase", 0)),
       lut_entries(std::clamp<std::uint32_t>(board.config().number("lutentries", 1024), 1,

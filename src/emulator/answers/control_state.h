@@ -1,5 +1,5 @@
-// What the device control answers keep per board: the board clock, the layout of board memory,
-// the look-up tables and the memory transport.
+// What the LUT, DMA and capture answers keep per board: the board clock, the layout of board
+// memory and the look-up tables.
 #pragma once
 
 #include <chrono>
@@ -43,15 +43,6 @@ struct MemoryLayout {
   static constexpr std::uint32_t kLutSlots = 256;
 };
 
-struct MemoryTransport {
-  std::int32_t inpoint = -1;
-  std::int32_t outpoint = -1;
-  std::int32_t speed = 0x10000;  // 1/65536 frames per tick
-  enum class Mode { idle, record, play } mode = Mode::idle;
-  std::uint64_t start_tick = 0;
-  std::int64_t position(std::uint64_t now) const;  // frame the transport is at
-};
-
 struct ControlState {
   explicit ControlState(Board& board);
   BoardClock clock;
@@ -60,7 +51,6 @@ struct ControlState {
   std::uint32_t lut_alignment;  // DMA alignment the tables ask for
   std::map<std::uint32_t, unsigned> luts_on;                    // table -> times switched on
   std::map<std::uint32_t, std::vector<std::uint32_t>> direct_luts;  // table -> 1024 entries
-  MemoryTransport transport;
   std::uint32_t captures = 0;
 };
 

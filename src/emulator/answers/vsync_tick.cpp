@@ -1,5 +1,5 @@
 // Request 16: wait for the next vertical sync, or read the sync state, with the record and
-// display positions of the memory transport at that sync.
+// display positions at that sync.
 #include "emulator/answers/control_state.h"
 #include "emulator/handlers.h"
 
@@ -26,13 +26,8 @@ int answer_tick(Board& board, Exchange& exchange) {
     case kStateNow: tick = state.clock.tick(); break;
     default: return HL_ERROR_PARAMETER;
   }
-  const MemoryTransport& t = state.transport;
-  const bool recording = t.mode == MemoryTransport::Mode::record;
-  const auto frame = static_cast<std::uint32_t>(t.position(tick));
-  const std::uint32_t recordframe = recording ? frame : 0;
-  const std::uint32_t displayframe = recording ? 0 : frame;
-  const std::uint64_t recordaddr = state.layout.frame_address(recordframe);
-  const std::uint64_t displayaddr = state.layout.frame_address(displayframe);
+  // The record and display side both stand at the first frame of the store.
+  const std::uint64_t frame_address = state.layout.frame_address(0);
   const std::uint64_t clock = state.clock.clock_us();
 
   r->tick_low = r->recordtick_low = r->displaytick_low = low(tick);
@@ -41,12 +36,9 @@ int answer_tick(Board& board, Exchange& exchange) {
   r->recordclock = r->displayclock = clock;
   r->clock_low = low(clock);
   r->clock_high = high(clock);
-  r->recordframe = recordframe;
-  r->displayframe = displayframe;
-  r->recordaddr_low = low(recordaddr);
-  r->recordaddr_high = high(recordaddr);
-  r->displayaddr_low = low(displayaddr);
-  r->displayaddr_high = high(displayaddr);
+  r->recordframe = r->displayframe = 0;
+  r->recordaddr_low = r->displayaddr_low = low(frame_address);
+  r->recordaddr_high = r->displayaddr_high = high(frame_address);
   return HL_OK;
 }
 
