@@ -78,6 +78,16 @@ TEST_F(VelorahdmiModel, ProgramWritesTheAreaAndItsDescription) {
   EXPECT_EQ(board.nv_values()["flash3.version"], std::to_string(0x01070603));
   // The version status changes only when the flash information is refreshed.
   EXPECT_EQ(flash_rows(board)[0].comment, "virtex  20150611 7.6.2.0");
+  orvel_debug other{};
+  other.debug = 72;
+  ASSERT_EQ(answer(fd, HL_CMD_DEBUG, other), 0);
+  EXPECT_EQ(flash_rows(board)[0].comment, "virtex  20150611 7.6.2.0");
+  orvel_debug refresh{};
+  refresh.debug = 73;
+  ASSERT_EQ(answer(fd, HL_CMD_DEBUG, refresh), 0);
+  EXPECT_EQ(flash_rows(board)[0].comment, "virtex  20151022 7.6.3.1");
+  EXPECT_EQ(flash_rows(board)[0].version, 0x01070603u);
+  EXPECT_EQ(flash_rows(board)[1].comment, "spartan 20150311 7.1.4");
 }
 
 TEST_F(VelorahdmiModel, RefusedRequests) {
