@@ -31,6 +31,8 @@ TEST(QueltflashCards, SerialAndCardFilters) {
        card_line(1) + prompt + aborted + card_line(2) + prompt + aborted},
       {"-c -1 is no filter and asks", {"-c", "-1"}, "n\nn\n",
        card_line(1) + prompt + aborted + card_line(2) + prompt + aborted},
+      {"-f changes nothing for these boards", {"-f", "-a"}, "",
+       card_line(1) + updated(1) + card_line(2) + updated(2)},
   };
   for (const FilterCase& c : cases) {
     const Outcome run = flash(two_boards, c.args, c.input);
