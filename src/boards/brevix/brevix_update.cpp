@@ -1,9 +1,9 @@
 // BreviX firmware programming: the driver writes each image in one request; then the flash
 // information is refreshed and the new version checked through the version status.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <new>
 
 #include "bootstrap/version_word.h"
 #include "queltoem/requests.h"
@@ -15,6 +15,10 @@ constexpr unsigned int staging_size = 8388608;  // the driver reads this much, w
 constexpr unsigned int flashmap_base = 3;        // flash area of chip id 0
 constexpr unsigned int last_chipid = 2;
 constexpr std::uint32_t debug_flash_info = 73;
+
+struct FreeDeleter {
+  void operator()(unsigned char* p) const { std::free(p); }
+};
 
 struct FlashCommand {
   int devtype;
@@ -100,7 +104,9 @@ extern "C" int brevix_program(bs_handle* pbs, unsigned int flashmap, unsigned in
   if (!buffer || buffersize == 0) return HL_ERROR_NODATA;
   if (buffersize > staging_size) return HL_ERROR_BUFFER_TOLARGE;
 
-  std::unique_ptr<unsigned char[]> staging(new (std::nothrow) unsigned char[staging_size]());
+  // calloc: the zeros past the image cost no memory until something writes there.
+  const std::unique_ptr<unsigned char, FreeDeleter> staging(
+      static_cast<unsigned char*>(std::calloc(staging_size, 1)));
   if (!staging) return HL_ERROR_MALLOC;
   std::memcpy(staging.get(), buffer, buffersize);
   char text[BS_DESCRIPTION_SIZE] = {};
