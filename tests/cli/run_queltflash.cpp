@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstring>
 #include <string_view>
+#include <thread>
 
 extern char** environ;
 
@@ -68,7 +69,10 @@ Outcome run_queltflash(const Invocation& inv) {
   signal(SIGPIPE, SIG_IGN);
   bool input_written = false;
   auto write_input = [&] {
+    // Signals go to a program that is already waiting in its read of the answer.
+    if (!inv.signals.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(200));
     for (int sig : inv.signals) kill(pid, sig);
+    if (!inv.signals.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     for (std::size_t done = 0; done < inv.input.size();) {
       const ssize_t n = write(in[1], inv.input.data() + done, inv.input.size() - done);
       if (n <= 0) break;

@@ -44,6 +44,7 @@ void bs_signal_handler(int) {}
 void ignore_interrupts() {
   struct sigaction action {};
   action.sa_handler = bs_signal_handler;
+  action.sa_flags = SA_RESTART;  // a read of the user's answer goes on waiting
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
