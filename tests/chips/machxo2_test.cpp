@@ -35,9 +35,7 @@ class MachXO2Test : public ::testing::Test {
     f.insert(f.end(), MachXO2::kPageSize, fill);
     frame(f);
   }
-  Bytes read_page() {
-    return frame({0x73, 0x10, 0x00, 0x01}, MachXO2::kPageSize);
-  }
+  Bytes read_page() { return frame({0x73, 0x10, 0x00, 0x01}, MachXO2::kPageSize); }
 
   Bytes flash = Bytes(kPages * MachXO2::kPageSize, 0x5A);
   MachXO2 chip{flash};

@@ -46,7 +46,9 @@ class SpiFlashTest : public ::testing::Test {
   void send(unsigned chip, std::uint8_t opcode, std::uint32_t value = 0) {
     ctl->write(command(chip, opcode), value);
   }
-  void address(unsigned chip, std::uint32_t a) { ctl->write(window(chip) + Ctl::kAddressRegister, a); }
+  void address(unsigned chip, std::uint32_t a) {
+    ctl->write(window(chip) + Ctl::kAddressRegister, a);
+  }
   // Four-byte addresses and quad mode, as the programmer sets every chip up.
   void prepare() {
     for (unsigned n = 0; n < Ctl::kChips; ++n) {

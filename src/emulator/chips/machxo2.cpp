@@ -79,9 +79,7 @@ void MachXO2::write(std::uint32_t offset, std::uint32_t value) {
   }
 }
 
-std::uint32_t MachXO2::read(std::uint32_t offset) {
-  return offset == kReceive ? receive() : 0;
-}
+std::uint32_t MachXO2::read(std::uint32_t offset) { return offset == kReceive ? receive() : 0; }
 
 std::uint32_t MachXO2::status() const {
   std::uint32_t word = 0;
@@ -184,8 +182,7 @@ void MachXO2::answer(std::uint8_t opcode) {
       reply_word(0, row->bytes);
       break;
   }
-  if ((opcode == kReadStatus || opcode == kCheckBusy) && busy_left_ > 0 &&
-      busy_left_ != kForever) {
+  if ((opcode == kReadStatus || opcode == kCheckBusy) && busy_left_ > 0 && busy_left_ != kForever) {
     --busy_left_;
   }
 }

@@ -18,7 +18,8 @@ enum Command : std::uint32_t {
 
 PlxBridge::PlxBridge(std::span<std::uint8_t> eeprom) : PlxBridge(eeprom, Setup{}) {}
 
-PlxBridge::PlxBridge(std::span<std::uint8_t> eeprom, Setup setup) : eeprom_(eeprom), setup_(setup) {}
+PlxBridge::PlxBridge(std::span<std::uint8_t> eeprom, Setup setup)
+    : eeprom_(eeprom), setup_(setup) {}
 
 std::uint32_t PlxBridge::read(std::uint32_t offset) {
   switch (offset) {

@@ -95,9 +95,7 @@ void S25fl::start(unsigned busy, bool fails, std::uint32_t error) {
   if (fails) errors_ |= error;
 }
 
-void S25fl::clear_errors() {
-  errors_ = 0;
-}
+void S25fl::clear_errors() { errors_ = 0; }
 
 void S25fl::write_registers(std::uint32_t data) {
   if (!may_modify()) return;
@@ -143,7 +141,8 @@ void S25fl::read(std::uint32_t address, std::span<std::uint8_t> bytes) {
     } else {
       std::span<std::uint8_t> array = sector(at);
       std::size_t from = at % kSectorSize;
-      for (std::size_t i = 0; i < run; ++i) out[i] = from + i < array.size() ? array[from + i] : 0xFF;
+      for (std::size_t i = 0; i < run; ++i)
+        out[i] = from + i < array.size() ? array[from + i] : 0xFF;
     }
     done += run;
   }

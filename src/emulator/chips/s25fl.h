@@ -18,17 +18,17 @@ class S25fl {
   static constexpr std::uint32_t kPageSize = 512;
 
   enum Opcode : std::uint8_t {
-    kWriteRegisters = 0x01,   // WRR
-    kReadStatus = 0x05,       // RDSR1
-    kWriteEnable = 0x06,      // WREN
-    kBankWrite = 0x17,        // BRWR
-    kClearStatus = 0x30,      // CLSR
-    kQuadProgram4 = 0x34,     // 4QPP
-    kReadConfig = 0x35,       // RDCR
-    kReadId = 0x9F,           // RDID
-    kSectorErase4 = 0xDC,     // 4SE
-    kQuadRead4 = 0xEC,        // 4QIOR
-    kSoftwareReset = 0xF0,    // RESET
+    kWriteRegisters = 0x01,  // WRR
+    kReadStatus = 0x05,      // RDSR1
+    kWriteEnable = 0x06,     // WREN
+    kBankWrite = 0x17,       // BRWR
+    kClearStatus = 0x30,     // CLSR
+    kQuadProgram4 = 0x34,    // 4QPP
+    kReadConfig = 0x35,      // RDCR
+    kReadId = 0x9F,          // RDID
+    kSectorErase4 = 0xDC,    // 4SE
+    kQuadRead4 = 0xEC,       // 4QIOR
+    kSoftwareReset = 0xF0,   // RESET
   };
 
   // Status register 1.
