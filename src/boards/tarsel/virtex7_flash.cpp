@@ -190,15 +190,13 @@ namespace {
 struct SectorGroup {
   bs_handle* pbs;
   hl_handle* hl;
-  Image image;  // the whole image; the group is [offset, offset + size)
+  Image image;  // the image up to the group's end; the group is [offset, offset + size)
   unsigned int offset;
   unsigned int size;
   unsigned int targetoffset;  // flash address of the group in every chip
   unsigned int totalsize;     // for progress
   unsigned int words;         // whole words covering the group
   std::unique_ptr<uint32_t[]> flash;
-
-  unsigned int end() const { return offset + size; }
 };
 
 struct Difference {
