@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "boards/tarsel/tarsel_protocols.h"
+#include "bootstrap/version_word.h"
 #include "queltoem/quelt_private_csr.h"
 
 namespace quelt::tarsel {
@@ -19,9 +20,9 @@ int close_batch(hl_handle* hl) {
 
 void print_chip_header(const char* kind, unsigned int version, unsigned int size,
                        const char* description) {
-  std::printf("  %s %d.%d.%d.%d\t%d\t'%s'\n\n", kind, (version >> 16) & 0xFF, (version >> 8) & 0xFF,
-              version & 0xFF, (version >> 24) & 0xFF, static_cast<int>(size),
-              description != nullptr ? description : "");
+  const bootstrap::VersionParts v = bootstrap::version_parts(version);
+  std::printf("  %s %d.%d.%d.%d\t%d\t'%s'\n\n", kind, v.major, v.minor, v.patch, v.fix,
+              static_cast<int>(size), description != nullptr ? description : "");
 }
 
 int with_newline(int result) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "boards/tarsel/tarsel_protocols.h"
+#include "queltoem/requests.h"
 
 using quelt::tarsel::with_newline;
 
