@@ -146,6 +146,16 @@ TEST_F(SpiFlashTest, PageRoundTripSpreadsTheBufferOverAllChips) {
   EXPECT_EQ(arrays.sectors[1][0][page + 0], 0x02);  // buffer byte 1
   EXPECT_EQ(arrays.sectors[3][0][page + 0], 0x04);  // byte 3
   EXPECT_EQ(arrays.sectors[3][0][page + 1], 0x06);  // byte 11: low byte of word 2
+  // The same bytes as the FPGA reads them.
+  std::vector<std::uint8_t> seen = ctl->image(page * Ctl::kChips, 8);
+  EXPECT_EQ(seen, (Bytes{0x01, 0x02, 0x03, 0x04, 0x01, 0x02, 0x03, 0x05}));
+}
+
+TEST_F(SpiFlashTest, ImageLoadTouchesOnlyItsBytes) {
+  ctl->load_image(S25fl::kSectorSize * 8, Bytes{1, 2, 3});
+  EXPECT_EQ(ctl->image(S25fl::kSectorSize * 8, 4), (Bytes{1, 2, 3, 0xFF}));
+  EXPECT_EQ(arrays.sectors[0][1][0], 1);
+  EXPECT_EQ(ctl->total_programs(), 0u);
 }
 
 TEST_F(SpiFlashTest, ProgramOnlyClearsBitsAndEraseRestoresOnes) {

@@ -246,7 +246,10 @@ void MachXO2::program_page() {
     return;
   }
   // Erased cells read 0; programming can only set bits.
-  for (std::size_t i = 0; i < kPageSize; ++i) flash_[page_ * kPageSize + i] |= bytes[i];
+  for (std::size_t i = 0; i < kPageSize; ++i) {
+    std::size_t at = page_ * kPageSize + i;
+    if (setup_.worn_byte != at) flash_[at] |= bytes[i];
+  }
   ++page_;
 }
 

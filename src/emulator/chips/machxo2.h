@@ -44,6 +44,8 @@ class MachXO2 {
     unsigned busy_polls = 0;
     // The fail flag rises when a command with this opcode runs.
     std::optional<std::uint8_t> fail_on;
+    // A byte of the array whose cells no longer take a program (it stays erased).
+    std::optional<std::size_t> worn_byte;
   };
 
   // One closed frame as the device received it.

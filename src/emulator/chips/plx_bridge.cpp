@@ -65,7 +65,7 @@ void PlxBridge::command(std::uint32_t value) {
       break;
     case kWrite:
       // The EEPROM drops its latch after every write, taken or not.
-      if (wel_) set_eeprom_word(word, data_);
+      if (wel_ && word < setup_.protected_from) set_eeprom_word(word, data_);
       wel_ = false;
       busy_left_ = setup_.busy_reads;
       break;

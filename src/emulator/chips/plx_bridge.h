@@ -23,6 +23,8 @@ class PlxBridge {
     std::uint8_t revision = 0xBA;
     // Control register reads that still show a command in progress; kForever never ends.
     unsigned busy_reads = 0;
+    // Words from this index up are write-protected: writes to them are dropped.
+    std::uint32_t protected_from = kEepromWords;
   };
   static constexpr unsigned kForever = ~0u;
 

@@ -129,23 +129,43 @@ void S25fl::program(std::uint32_t address, std::span<const std::uint8_t> bytes) 
   ++programs_[(address % kSize) / kSectorSize];
 }
 
-void S25fl::read(std::uint32_t address, std::span<std::uint8_t> bytes) {
-  bool refused = !accepts(kQuadRead4) || !four_byte_addresses() || (config_ & kQuad) == 0;
+template <class Run>
+void S25fl::each_run(std::uint32_t address, std::size_t size, Run run) {
   std::size_t done = 0;
-  while (done < bytes.size()) {
+  while (done < size) {
     std::uint32_t at = static_cast<std::uint32_t>((address + done) % kSize);
-    std::size_t run = std::min<std::size_t>(bytes.size() - done, kSectorSize - at % kSectorSize);
-    std::span<std::uint8_t> out = bytes.subspan(done, run);
-    if (refused) {
-      std::fill(out.begin(), out.end(), 0xFF);
-    } else {
-      std::span<std::uint8_t> array = sector(at);
-      std::size_t from = at % kSectorSize;
-      for (std::size_t i = 0; i < run; ++i)
-        out[i] = from + i < array.size() ? array[from + i] : 0xFF;
-    }
-    done += run;
+    std::size_t count = std::min<std::size_t>(size - done, kSectorSize - at % kSectorSize);
+    run(sector(at), std::size_t{at % kSectorSize}, done, count);
+    done += count;
   }
+}
+
+void S25fl::read(std::uint32_t address, std::span<std::uint8_t> bytes) {
+  if (!accepts(kQuadRead4) || !four_byte_addresses() || (config_ & kQuad) == 0) {
+    std::fill(bytes.begin(), bytes.end(), 0xFF);  // nothing driven
+    return;
+  }
+  peek(address, bytes);
+}
+
+void S25fl::peek(std::uint32_t address, std::span<std::uint8_t> bytes) {
+  each_run(
+      address, bytes.size(),
+      [&](std::span<std::uint8_t> array, std::size_t from, std::size_t done, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+          bytes[done + i] = from + i < array.size() ? array[from + i] : 0xFF;
+        }
+      });
+}
+
+void S25fl::poke(std::uint32_t address, std::span<const std::uint8_t> bytes) {
+  each_run(
+      address, bytes.size(),
+      [&](std::span<std::uint8_t> array, std::size_t from, std::size_t done, std::size_t count) {
+        for (std::size_t i = 0; i < count && from + i < array.size(); ++i) {
+          array[from + i] = bytes[done + i];
+        }
+      });
 }
 
 std::span<std::uint8_t> S25fl::sector(std::uint32_t address) {

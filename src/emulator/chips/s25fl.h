@@ -73,6 +73,10 @@ class S25fl {
   // One controller access has passed.
   void tick();
 
+  // The array as it is, whatever state the chip is in (for checks and set-ups).
+  void peek(std::uint32_t address, std::span<std::uint8_t> bytes);
+  void poke(std::uint32_t address, std::span<const std::uint8_t> bytes);
+
   Setup& setup() { return setup_; }
   std::uint32_t status() const;
   std::uint32_t config() const { return config_; }
@@ -90,6 +94,10 @@ class S25fl {
   void start(unsigned busy, bool fails, std::uint32_t error);
   void clear_errors();
   std::span<std::uint8_t> sector(std::uint32_t address);
+  // Calls `run(array, from, done, count)` for each piece of [address, address + size) that lies
+  // in one sector.
+  template <class Run>
+  void each_run(std::uint32_t address, std::size_t size, Run run);
 
   SectorStore store_;
   Setup setup_;

@@ -89,6 +89,25 @@ void SpiFlashController::tick() {
   for (auto& chip : chips_) chip.tick();
 }
 
+std::vector<std::uint8_t> SpiFlashController::image(std::uint32_t offset, std::size_t size) {
+  std::vector<std::uint8_t> bytes(size);
+  std::vector<std::uint8_t> lane((size + kChips - 1) / kChips);
+  for (unsigned n = 0; n < kChips; ++n) {
+    chips_[n].peek(offset / kChips, lane);
+    for (std::size_t i = n; i < size; i += kChips) bytes[i] = lane[i / kChips];
+  }
+  return bytes;
+}
+
+void SpiFlashController::load_image(std::uint32_t offset, std::span<const std::uint8_t> bytes) {
+  std::vector<std::uint8_t> lane((bytes.size() + kChips - 1) / kChips);
+  for (unsigned n = 0; n < kChips; ++n) {
+    chips_[n].peek(offset / kChips, lane);  // a short last lane keeps what the chip holds
+    for (std::size_t i = n; i < bytes.size(); i += kChips) lane[i / kChips] = bytes[i];
+    chips_[n].poke(offset / kChips, lane);
+  }
+}
+
 unsigned SpiFlashController::total_erases() const {
   unsigned n = 0;
   for (const auto& chip : chips_) n += chip.total_erases();

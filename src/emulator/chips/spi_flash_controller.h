@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "emulator/chips/s25fl.h"
@@ -35,6 +36,10 @@ class SpiFlashController {
   void write(std::uint32_t addr, std::uint32_t value);
 
   S25fl& chip(unsigned n) { return chips_.at(n); }
+  // The flash as the FPGA sees it: image byte o is byte o / 8 of chip o % 8. `offset` is a
+  // multiple of 8.
+  std::vector<std::uint8_t> image(std::uint32_t offset, std::size_t size);
+  void load_image(std::uint32_t offset, std::span<const std::uint8_t> bytes);
   unsigned total_erases() const;
   unsigned total_programs() const;
   // Erases of one sector number, summed over the chips.

@@ -6,8 +6,8 @@ namespace quelt::emu {
 namespace {
 
 // The version names of the board's parts, as its version status lists them; each has its key.
-constexpr const char* kVersionNames[] = {"cpld", "pciversion", "pcie",  "pgood", "hotplug",
-                                         "jtag", "powerup",    "ral",   "sdi3g"};
+constexpr const char* kVersionNames[] = {"cpld", "pciversion", "pcie", "pgood", "hotplug",
+                                         "jtag", "powerup",    "ral",  "sdi3g"};
 
 struct PartRow {
   const char* memory;
@@ -105,7 +105,9 @@ void TarselModel::write_register(Board& board, std::uint32_t addr, std::uint32_t
   }
 }
 
-std::uint32_t TarselModel::read_bridge(Board&, std::uint32_t offset) { return bridge_->read(offset); }
+std::uint32_t TarselModel::read_bridge(Board&, std::uint32_t offset) {
+  return bridge_->read(offset);
+}
 
 void TarselModel::write_bridge(Board&, std::uint32_t offset, std::uint32_t value) {
   bridge_->write(offset, value);
