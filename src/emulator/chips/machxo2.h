@@ -52,6 +52,7 @@ class MachXO2 {
   struct Frame {
     std::vector<std::uint8_t> sent;  // opcode, operand, data
     unsigned received = 0;           // receive register reads during the frame
+    bool operator==(const Frame&) const = default;
   };
 
   // `flash` holds the configuration flash, whole pages (a trailing partial page is unused).
