@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <cstring>
 #include <map>
 #include <string>
@@ -45,6 +47,10 @@ class TarselBoard : public ::testing::Test {
     ASSERT_EQ(hl_openex(&hl, setup, 14, 0, 0, 0), HL_OK);
     ASSERT_EQ(bs_init_data(&pbs, nullptr, 0), HL_OK);
     pbs->hl = hl;
+    // The bar remembers the last phase across handles; a failed run leaves it half drawn.
+    ::testing::internal::CaptureStdout();
+    bs_progress_next(nullptr, "", 0);
+    ::testing::internal::GetCapturedStdout();
     pbs->progress = observe;
     reports().clear();
     board_->log.clear();
@@ -56,13 +62,15 @@ class TarselBoard : public ::testing::Test {
   }
 
   quelt::emu::Board& board() { return *board_; }
+  const quelt::emu::Board& board() const { return *board_; }
   TarselModel& model() { return *board_->model_as<TarselModel>(); }
 
-  // The debug requests of id `debug` since the open, in order.
-  std::vector<Access> accesses(std::uint32_t debug) const {
+  // The debug requests of these ids since the open, in order.
+  std::vector<Access> accesses(std::initializer_list<std::uint32_t> ids) const {
     std::vector<Access> found;
     for (const auto& entry : board_->log) {
-      if (entry.code != HL_CMD_DEBUG || entry.word4 != debug) continue;
+      if (entry.code != HL_CMD_DEBUG) continue;
+      if (std::find(ids.begin(), ids.end(), entry.word4) == ids.end()) continue;
       orvel_debug record{};
       std::memcpy(&record, entry.record.data(), std::min(sizeof record, entry.record.size()));
       found.push_back({record.debug, record.offset, record.value});
