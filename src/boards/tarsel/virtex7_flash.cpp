@@ -254,12 +254,12 @@ int erase_group(SectorGroup& g) {
 int program_group(SectorGroup& g) {
   for (unsigned int page = 0; page < g.size; page += kPageGroup) {
     open_batch(g.hl);
-    unsigned int stop = std::min(g.size, page + kPageGroup);
-    for (unsigned int at = page; at < stop; at += 4) {
+    unsigned int at = page;
+    for (unsigned int stop = std::min(g.size, page + kPageGroup); at < stop; at += 4) {
       write_register(g.hl, kPageBuffer + (at - page), g.image.word(g.offset + at));
     }
     // The buffer past the image's end would still hold an earlier page group's data.
-    for (unsigned int at = stop; at < page + kPageGroup; at += 4) {
+    for (; at < page + kPageGroup; at += 4) {
       write_register(g.hl, kPageBuffer + (at - page), kErasedWord);
     }
     if (int result = close_batch(g.hl); result != HL_OK) return result;
