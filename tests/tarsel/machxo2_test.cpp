@@ -35,7 +35,6 @@ Frame page(const Bytes& image, std::size_t pos) {
   return frame(sent);
 }
 
-
 class Machxo2Program : public TarselBoard {
  protected:
   void SetUp() override { open(); }
@@ -70,13 +69,23 @@ TEST_F(Machxo2Program, ThirtyTwoBytesGoAsTwoPagesAndComeBackTheSame) {
   Bytes image = image_of(32);
   std::string out;
   ASSERT_EQ(program(image, &out), HL_OK);
-  std::vector<Frame> expected{
-      frame({0xE0, 0, 0, 0}, 4), frame({0x74, 0x08, 0, 0}), status_poll(),
-      frame({0x0E, 0x04, 0, 0}), status_poll(),             frame({0x46, 0, 0, 0}),
-      page(image, 0),            status_poll(),             page(image, 16),
-      status_poll(),             frame({0x46, 0, 0, 0}),    frame({0x73, 0x10, 0x00, 0x01}, 16),
-      frame({0x73, 0x10, 0x00, 0x01}, 16), frame({0x5E, 0, 0, 0}), status_poll(),
-      frame({0x26, 0, 0}),       frame({0xFF, 0, 0, 0})};
+  std::vector<Frame> expected{frame({0xE0, 0, 0, 0}, 4),
+                              frame({0x74, 0x08, 0, 0}),
+                              status_poll(),
+                              frame({0x0E, 0x04, 0, 0}),
+                              status_poll(),
+                              frame({0x46, 0, 0, 0}),
+                              page(image, 0),
+                              status_poll(),
+                              page(image, 16),
+                              status_poll(),
+                              frame({0x46, 0, 0, 0}),
+                              frame({0x73, 0x10, 0x00, 0x01}, 16),
+                              frame({0x73, 0x10, 0x00, 0x01}, 16),
+                              frame({0x5E, 0, 0, 0}),
+                              status_poll(),
+                              frame({0x26, 0, 0}),
+                              frame({0xFF, 0, 0, 0})};
   EXPECT_EQ(device().frames(), expected);
   EXPECT_TRUE(std::equal(image.begin(), image.end(), device().flash().begin()));
   EXPECT_TRUE(device().done());
@@ -129,15 +138,16 @@ TEST_P(Machxo2Failure, EndsOutOfConfigurationMode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Machxo2Failure,
-    ::testing::Values(
-        Failure{"OtherIdcode", [](MachXO2::Setup& s) { s.idcode = 0x012BB043; },
-                HL_ERROR_UNKNOWNFLASH, "machxo2_program() failed: '", false},
-        Failure{"EraseFails", [](MachXO2::Setup& s) { s.fail_on = 0x0E; },
-                HL_ERROR_FLASH_ERASEVERIFY, "", false},
-        Failure{"PageProgramFails", [](MachXO2::Setup& s) { s.fail_on = 0x70; },
-                HL_ERROR_FLASH_WRITE, "", true},
-        Failure{"BusyForever", [](MachXO2::Setup& s) { s.busy_polls = MachXO2::kForever; },
-                HL_ERROR_TIMEOUT, "machxo2_program() machxo2_wait_status() failed: '", false}),
+    ::testing::Values(Failure{"OtherIdcode", [](MachXO2::Setup& s) { s.idcode = 0x012BB043; },
+                              HL_ERROR_UNKNOWNFLASH, "machxo2_program() failed: '", false},
+                      Failure{"EraseFails", [](MachXO2::Setup& s) { s.fail_on = 0x0E; },
+                              HL_ERROR_FLASH_ERASEVERIFY, "", false},
+                      Failure{"PageProgramFails", [](MachXO2::Setup& s) { s.fail_on = 0x70; },
+                              HL_ERROR_FLASH_WRITE, "", true},
+                      Failure{"BusyForever",
+                              [](MachXO2::Setup& s) { s.busy_polls = MachXO2::kForever; },
+                              HL_ERROR_TIMEOUT, "machxo2_program() machxo2_wait_status() failed: '",
+                              false}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Machxo2Program, IdentificationFailureTouchesNothingButTheClosingFrames) {
@@ -154,8 +164,8 @@ TEST_F(Machxo2Program, LastByteDifferenceFailsVerifyAfterEarlierPagesReported) {
   device().setup().worn_byte = 47;
   EXPECT_EQ(program(image), HL_ERROR_FLASH_VERIFY);
   // Program 0, 16, 32 and its close; then Verify 0 and 16 only.
-  std::vector<std::pair<std::size_t, std::size_t>> expected{
-      {0, 48}, {16, 48}, {32, 48}, {48, 48}, {48, 48}, {0, 48}, {16, 48}};
+  std::vector<std::pair<std::size_t, std::size_t>> expected{{0, 48},  {16, 48}, {32, 48}, {48, 48},
+                                                            {48, 48}, {0, 48},  {16, 48}};
   EXPECT_EQ(reports(), expected);
   expect_closed();
 }

@@ -34,11 +34,20 @@ TEST_F(PlxProgram, EightBytesMakeTheExactCommandSequence) {
   std::string out;
   ASSERT_EQ(program(image, &out), HL_OK);
   const Access wait{kRead, 0x260, 0};
-  std::vector<Access> expected{
-      {kWrite, 0x264, 0x44332211}, {kWrite, 0x260, 0xC000}, {kWrite, 0x260, 0x4000}, wait,
-      {kWrite, 0x264, 0x88776655}, {kWrite, 0x260, 0xC000}, {kWrite, 0x260, 0x4001}, wait,
-      {kWrite, 0x260, 0x6000},     wait,                    {kRead, 0x264, 0},
-      {kWrite, 0x260, 0x6001},     wait,                    {kRead, 0x264, 0}};
+  std::vector<Access> expected{{kWrite, 0x264, 0x44332211},
+                               {kWrite, 0x260, 0xC000},
+                               {kWrite, 0x260, 0x4000},
+                               wait,
+                               {kWrite, 0x264, 0x88776655},
+                               {kWrite, 0x260, 0xC000},
+                               {kWrite, 0x260, 0x4001},
+                               wait,
+                               {kWrite, 0x260, 0x6000},
+                               wait,
+                               {kRead, 0x264, 0},
+                               {kWrite, 0x260, 0x6001},
+                               wait,
+                               {kRead, 0x264, 0}};
   EXPECT_EQ(bridge_accesses(), expected);
   EXPECT_EQ(bridge().eeprom_word(1), 0x88776655u);
   EXPECT_EQ(out.rfind("  plx     1.2.3.0\t8\t'bridge eeprom'\n\n", 0), 0u) << out;

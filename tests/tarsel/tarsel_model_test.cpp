@@ -1,6 +1,5 @@
 // The emulated Tarsel board: its keys, its parts on their windows, its memories across runs.
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <filesystem>
@@ -19,7 +18,8 @@ constexpr std::uint32_t kRal = 0x8F000;
 
 std::uint32_t idcode(Board& board, std::uint32_t window) {
   board.write_register(window + MachXO2::kFrameControl, MachXO2::kFrameOpen);
-  for (std::uint32_t byte : {0xE0, 0, 0, 0}) board.write_register(window + MachXO2::kTransmit, byte);
+  for (std::uint32_t byte : {0xE0, 0, 0, 0})
+    board.write_register(window + MachXO2::kTransmit, byte);
   std::uint32_t word = 0;
   for (int i = 0; i < 4; ++i) word = word << 8 | board.read_register(window + MachXO2::kReceive);
   board.write_register(window + MachXO2::kFrameControl, 0);

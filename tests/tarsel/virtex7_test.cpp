@@ -79,11 +79,11 @@ TEST_F(Virtex7Program, ImageComesBackBitExactAndASecondRunChangesNothing) {
 
 struct Change {
   const char* name;
-  std::size_t at;         // byte of the image that the flash holds differently
-  std::uint8_t was;       // what the flash holds there
-  std::uint8_t now;       // what the image wants
-  unsigned erases[2];     // per sector, over all chips
-  bool programs[2];       // sector got page programs
+  std::size_t at;      // byte of the image that the flash holds differently
+  std::uint8_t was;    // what the flash holds there
+  std::uint8_t now;    // what the image wants
+  unsigned erases[2];  // per sector, over all chips
+  bool programs[2];    // sector got page programs
 };
 
 class Virtex7Change : public Virtex7Program, public ::testing::WithParamInterface<Change> {};
@@ -106,10 +106,10 @@ TEST_P(Virtex7Change, TouchesOnlyWhatMustChange) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Virtex7Change,
-    ::testing::Values(Change{"Nothing", 100, 0x0F, 0x0F, {0, 0}, {false, false}},
-                      Change{"OnlyClearsBits", 100, 0xFF, 0x0F, {0, 0}, {true, false}},
-                      Change{"OneBitMustRise", kSectorGroup + 2, 0x00, 0x01, {0, kChips},
-                             {false, true}}),
+    ::testing::Values(
+        Change{"Nothing", 100, 0x0F, 0x0F, {0, 0}, {false, false}},
+        Change{"OnlyClearsBits", 100, 0xFF, 0x0F, {0, 0}, {true, false}},
+        Change{"OneBitMustRise", kSectorGroup + 2, 0x00, 0x01, {0, kChips}, {false, true}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 struct Alignment {
@@ -156,9 +156,11 @@ TEST_F(Virtex7Program, ChipThatStaysBusyTimesOutAfter1001StatusReads) {
   flash().load_image(0, Bytes(8192, 0x00));
   std::string out;
   EXPECT_EQ(program(bitstream(8192), &out), HL_ERROR_TIMEOUT);
-  EXPECT_NE(out.find("virtex_program_sector: virtex_flashw(TARSEL_SPIFLASH_ERASE_SECTOR,00000000) = "
-                     "88/" + text(HL_ERROR_TIMEOUT) + "\n"),
-            std::string::npos)
+  EXPECT_NE(
+      out.find("virtex_program_sector: virtex_flashw(TARSEL_SPIFLASH_ERASE_SECTOR,00000000) = "
+               "88/" +
+               text(HL_ERROR_TIMEOUT) + "\n"),
+      std::string::npos)
       << out;
   EXPECT_NE(out.find("virtex_program: virtex_program_sector() failed 88/"), std::string::npos);
   // The wait after chip 5's erase: nothing but its status, 1001 times.
@@ -204,6 +206,29 @@ TEST_P(Virtex7PowerCut, SecondRunBringsTheFlashBitExact) {
 // (a full run makes 3181 register writes).
 INSTANTIATE_TEST_SUITE_P(Points, Virtex7PowerCut,
                          ::testing::Values(5u, 30u, 55u, 65u, 600u, 1500u, 3000u, 3170u, 3179u));
+
+class Virtex7Direct : public TarselBoard {
+ protected:
+  void SetUp() override { open(); }
+  int load(const Bytes& image) {
+    int result = 0;
+    printed([&] {
+      result = virtex7_program_direct(pbs, 0x00070603, "main fpga", image.data(),
+                                      static_cast<unsigned>(image.size()));
+    });
+    return result;
+  }
+};
+
+TEST_F(Virtex7Direct, ConfiguresTheFpgaWhenTheBitstreamSyncs) {
+  Bytes image = bitstream(1000, 70);
+  ASSERT_EQ(load(image), HL_OK);
+  auto& port = model().config_port();
+  EXPECT_TRUE(port.done());
+  EXPECT_EQ(port.words(), (image.size() - 2 + 3) / 4 + 64);  // aligned words, then the trailer
+  EXPECT_EQ(port.read(quelt::emu::Virtex7ConfigPort::kEnable), 0u);
+  EXPECT_EQ(load(Bytes(1000, 0)), HL_ERROR_FLASH_VERIFY);
+}
 
 }  // namespace
 }  // namespace tarsel_test
