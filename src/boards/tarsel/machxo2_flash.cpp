@@ -141,7 +141,9 @@ int machxo2_flashr(hl_handle* hl, unsigned int addr, int cmd, int offset, unsign
   write_register(hl, addr + kFrameControl, kFrameClose);
   int result = close_batch(hl);
   if (result != HL_OK) return result;
-  for (int i = 0; i < rcount; ++i) pdata[i] = static_cast<unsigned char>(tmpbuffer[i]);
+  if (pdata != nullptr) {
+    for (int i = 0; i < rcount; ++i) pdata[i] = static_cast<unsigned char>(tmpbuffer[i]);
+  }
   return HL_OK;
 }
 
