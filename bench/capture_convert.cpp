@@ -17,8 +17,8 @@ void convert_frame(benchmark::State& state) {
   std::vector<unsigned char> frame(2 * kWidth * kHeight);
   for (std::size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<unsigned char>(i * 7);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(hl_capture_convertbuffer(nullptr, frame.data(), static_cast<int>(frame.size()),
-                                                      kWidth, kHeight, from, to));
+    benchmark::DoNotOptimize(hl_capture_convertbuffer(
+        nullptr, frame.data(), static_cast<int>(frame.size()), kWidth, kHeight, from, to));
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *

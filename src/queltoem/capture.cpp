@@ -55,7 +55,8 @@ int capture_sync(hl_handle* hl, orvel_capture& r, int flags, Deliver deliver) {
 
 // Converts the picture when the board delivered another matrix than the input's; returns the
 // matrix type the buffer now holds.
-int convert_if_needed(hl_handle* hl, char* buffer, int buffersize, int flags, const orvel_capture& r) {
+int convert_if_needed(hl_handle* hl, char* buffer, int buffersize, int flags,
+                      const orvel_capture& r) {
   const bool wanted = (flags & HL_CAPTURE_FLAG_NOCONVERT) == 0 && r.matrixtype != r.iomatrixtype &&
                       (r.storagemode & kStorageNotConvertible) == 0;
   if (!wanted) return as_int(r.matrixtype);

@@ -7,8 +7,8 @@
 namespace {
 
 // What a board that does not answer is taken to offer: one PAL frame of 8-bit 4:2:2.
-constexpr orvel_captureinfo kDefaultCaptureInfo{
-    {}, 1, 0x40000000, 829440, 720, 576, 720, 576, 1440, {}};
+constexpr orvel_captureinfo kDefaultCaptureInfo{{},  1,   0x40000000, 829440, 720,
+                                                576, 720, 576,        1440,   {}};
 
 void report(hl_capture_info& info, const orvel_captureinfo& r) {
   info.version = static_cast<int>(r.version);

@@ -78,9 +78,10 @@ int hl_memory_dma(hl_handle* hl, int btomemory, char* memoryaddr, int offset, in
 int hl_memory_dmaex(hl_handle* hl, int btomemory, char* memoryaddr, int memorysize,
                     int memoryoffset, int memorylineoffset, int cardoffset, int cardlineoffset,
                     int linesize, int linecount, int cardoffsethigh, hl_overlapped* poverlapped) {
-  const DmaShapeFields f{kLineList,           u32(cardoffset),     u32(memoryoffset),
-                         u32(memorylineoffset), u32(cardlineoffset), u32(linesize),
-                         u32(linecount),       offset_high(btomemory, cardoffsethigh)};
+  const DmaShapeFields f{kLineList,           u32(cardoffset),
+                         u32(memoryoffset),   u32(memorylineoffset),
+                         u32(cardlineoffset), u32(linesize),
+                         u32(linecount),      offset_high(btomemory, cardoffsethigh)};
   return run_dma(hl, btomemory, memoryaddr, memorysize, f, poverlapped);
 }
 
@@ -89,8 +90,8 @@ int hl_memory_dmarect(hl_handle* hl, int btomemory, char* memoryaddr, int memory
                       hl_overlapped* poverlapped) {
   // Rectangles always carry the to-board type, whichever way they go.
   constexpr std::uint32_t kRectType = std::uint32_t{ORVEL_DMATYPE_TOCARD} << 16;
-  const DmaShapeFields f{kRectangle, u32(offset), u32(lineoffset), u32(xoffset),
-                         u32(yoffset), u32(xsize), u32(ysize),      kRectType};
+  const DmaShapeFields f{kRectangle,   u32(offset), u32(lineoffset), u32(xoffset),
+                         u32(yoffset), u32(xsize),  u32(ysize),      kRectType};
   return run_dma(hl, btomemory, memoryaddr, memorysize, f, poverlapped);
 }
 

@@ -13,10 +13,12 @@ struct ChannelCommand {
 };
 
 // Request 49: memory setup command by channel.
+// clang-format off
 constexpr std::array<ChannelCommand, 12> kFrameCommands{{
     {0, 1}, {1, 1}, {2, 3}, {4, 4}, {8, 2}, {16, 7},
     {64, 5}, {128, 6}, {256, 10}, {512, 11}, {1024, 12}, {2048, 13},
 }};
+// clang-format on
 
 struct JackSelector {
   int channel;
@@ -24,10 +26,12 @@ struct JackSelector {
 };
 
 // Request 107: jack range and value by channel.
+// clang-format off
 constexpr std::array<JackSelector, 10> kJackSelectors{{
     {0, 3, 0}, {1, 3, 0}, {2, 2, 0}, {4, 2, 1}, {64, 2, 2},
     {128, 2, 3}, {256, 2, 4}, {512, 2, 5}, {1024, 2, 6}, {2048, 2, 7},
 }};
+// clang-format on
 
 template <class Row, std::size_t N>
 const Row* find_channel(const std::array<Row, N>& rows, int channel) {

@@ -33,7 +33,9 @@ struct LutCommand {
   std::uint32_t source_count() const { return kind() == kKindLarge ? 4096 : 1024; }
 };
 
-std::uint32_t entry(const int* ptable, std::uint32_t i) { return static_cast<std::uint32_t>(ptable[i]); }
+std::uint32_t entry(const int* ptable, std::uint32_t i) {
+  return static_cast<std::uint32_t>(ptable[i]);
+}
 
 int load_direct(hl_handle* hl, LutCommand cmd, const int* ptable) {
   const unsigned shift = cmd.format() == kFormatNarrow ? 14 : 8;
@@ -44,7 +46,8 @@ int load_direct(hl_handle* hl, LutCommand cmd, const int* ptable) {
     r.entries = kChunk;
     r.lutid = kLutDirect;
     if (cmd.has_data())
-      for (int j = 0; j < kChunk; ++j) r.lut[j] = entry(ptable, static_cast<std::uint32_t>(start + j)) << shift;
+      for (int j = 0; j < kChunk; ++j)
+        r.lut[j] = entry(ptable, static_cast<std::uint32_t>(start + j)) << shift;
     if (int err = ov_driver_call(hl, HL_CMD_LUTDATA, &r)) return err;
   }
   return HL_OK;

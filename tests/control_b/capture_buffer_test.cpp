@@ -1,12 +1,12 @@
 // The colour matrix kernels and the audio silencing, on plain buffers.
+#include "queltoem/capture_buffer.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
 #include <numeric>
 #include <vector>
-
-#include "queltoem/capture_buffer.h"
 
 namespace {
 
@@ -98,7 +98,9 @@ std::vector<std::uint32_t> numbered_words(std::size_t n) {
   return w;
 }
 
-unsigned char* bytes(std::vector<std::uint32_t>& w) { return reinterpret_cast<unsigned char*>(w.data()); }
+unsigned char* bytes(std::vector<std::uint32_t>& w) {
+  return reinterpret_cast<unsigned char*>(w.data());
+}
 
 TEST(SilenceAudio, ZeroesTheChosenChannelsOfEveryFrame) {
   auto w = numbered_words(64);  // 256 bytes; audio in bytes 64..191
@@ -123,10 +125,10 @@ TEST(SilenceAudio, LeavesTheBufferWhenTheAudioDoesNotQualify) {
     std::uint32_t format, offset, size, mute;
   };
   const Case cases[] = {
-      {256, 1616, 0, 128, 0x5},                  // other audio format
-      {256, ov_audioformat_16ch32, 0, 128, 0},  // nothing to silence
-      {256, ov_audioformat_16ch32, 0, 0, 0x5},  // no audio
-      {256, ov_audioformat_16ch32, 192, 128, 0x5},        // runs past the buffer
+      {256, 1616, 0, 128, 0x5},                             // other audio format
+      {256, ov_audioformat_16ch32, 0, 128, 0},              // nothing to silence
+      {256, ov_audioformat_16ch32, 0, 0, 0x5},              // no audio
+      {256, ov_audioformat_16ch32, 192, 128, 0x5},          // runs past the buffer
       {256, ov_audioformat_16ch32, 0xFFFFFFC0U, 128, 0x5},  // offset + size wraps
   };
   for (const Case& c : cases) {

@@ -55,7 +55,8 @@ TEST_F(Capture, LeavesTheBufferAsDeliveredWhenNoConversionApplies) {
   for (const Case& c : cases) {
     open(c.board);
     std::vector<char> buf(64, '\xEE');
-    ASSERT_EQ(hl_capture(hl, buf.data(), 64, 0, nullptr, nullptr, nullptr, nullptr, nullptr, c.flags, nullptr),
+    ASSERT_EQ(hl_capture(hl, buf.data(), 64, 0, nullptr, nullptr, nullptr, nullptr, nullptr,
+                         c.flags, nullptr),
               HL_OK);
     EXPECT_TRUE(std::all_of(buf.begin(), buf.end(), [](char b) { return b == 0; })) << c.board;
   }

@@ -39,10 +39,9 @@ TEST_F(Dma, OffsetHighCarriesTheDirectionUnlessTheCallerChoseOne) {
     std::uint32_t sent;
   };
   const Case cases[] = {
-      {"dma", 1, 0, 0x20000},       {"dma", 0, 0, 0x40000},
-      {"dmax", 1, 0x10001, 0x10001}, {"dmax", 0, 0x10001, 0x10001},
-      {"dmaex", 1, 0, 0x20000},     {"dmaex", 0, 0, 0x40000},
-      {"rect", 1, 0, 0x20000},      {"rect", 0, 0, 0x20000},
+      {"dma", 1, 0, 0x20000},        {"dma", 0, 0, 0x40000},   {"dmax", 1, 0x10001, 0x10001},
+      {"dmax", 0, 0x10001, 0x10001}, {"dmaex", 1, 0, 0x20000}, {"dmaex", 0, 0, 0x40000},
+      {"rect", 1, 0, 0x20000},       {"rect", 0, 0, 0x20000},
   };
   for (const Case& c : cases) {
     const std::string call = c.call;
@@ -51,7 +50,8 @@ TEST_F(Dma, OffsetHighCarriesTheDirectionUnlessTheCallerChoseOne) {
     if (call == "dma") res = hl_memory_dma(hl, c.btomemory, buf.data(), low, 64, nullptr);
     // 0x10001 names board offset bits 47..32 = 1; the engine has no memory there, which does not
     // matter to the record.
-    if (call == "dmax") res = hl_memory_dmax(hl, c.btomemory, buf.data(), c.offseth, low, 64, nullptr);
+    if (call == "dmax")
+      res = hl_memory_dmax(hl, c.btomemory, buf.data(), c.offseth, low, 64, nullptr);
     if (call == "dmaex")
       res = hl_memory_dmaex(hl, c.btomemory, buf.data(), 64, 0, 16, low, 32, 16, 4, 0, nullptr);
     if (call == "rect")
@@ -84,8 +84,9 @@ TEST_F(Dma, ShapesFillTheirFields) {
 
   ASSERT_EQ(hl_memory_dma(hl, 1, buf.data(), 0x100010, 4096, nullptr), 0);
   orvel_dma linear = last_dma();
-  EXPECT_EQ((std::array{linear.flags, linear.offsetl, linear.lineoffset, linear.xsize, linear.ysize}),
-            (std::array<std::uint32_t, 5>{0, 0x100010, 0, 0, 0}));
+  EXPECT_EQ(
+      (std::array{linear.flags, linear.offsetl, linear.lineoffset, linear.xsize, linear.ysize}),
+      (std::array<std::uint32_t, 5>{0, 0x100010, 0, 0, 0}));
 }
 
 TEST_F(Dma, SynchronousTransferMovesBytesBothWays) {
@@ -105,12 +106,17 @@ TEST_F(Dma, RectangleAndLineListMoveTheirLines) {
   for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(i);
 
   std::vector<char> rect(4 * 3);
-  ASSERT_EQ(hl_memory_dmarect(hl, 0, rect.data(), 12, static_cast<int>(kBase), 5, 2, 4, 3, 32, 0, nullptr), 0);
-  EXPECT_EQ(rect, (std::vector<char>{69, 70, 71, 72, 101, 102, 103, 104, (char)133, (char)134, (char)135, (char)136}));
+  ASSERT_EQ(hl_memory_dmarect(hl, 0, rect.data(), 12, static_cast<int>(kBase), 5, 2, 4, 3, 32, 0,
+                              nullptr),
+            0);
+  EXPECT_EQ(rect, (std::vector<char>{69, 70, 71, 72, 101, 102, 103, 104, (char)133, (char)134,
+                                     (char)135, (char)136}));
 
   // Two lines of 3 bytes from host offsets 1 and 11 to board lines 0 and 2 (pitch 64).
   std::vector<char> lines = numbered(16, 100);
-  ASSERT_EQ(hl_memory_dmaex(hl, 1, lines.data(), 16, 1, 10, static_cast<int>(kBase), 64, 3, 2, 0, nullptr), 0);
+  ASSERT_EQ(hl_memory_dmaex(hl, 1, lines.data(), 16, 1, 10, static_cast<int>(kBase), 64, 3, 2, 0,
+                            nullptr),
+            0);
   EXPECT_EQ(memory(kBase, 3)[0], 101);
   EXPECT_EQ(memory(kBase + 64, 3)[2], 113);
   EXPECT_EQ(memory(kBase + 3, 1)[0], 3);  // untouched
@@ -123,7 +129,8 @@ TEST_F(Dma, EngineRefusesTransfersOutsideEitherMemory) {
             HL_ERROR_PARAMETER_TOLARGE);
   EXPECT_EQ(hl_memory_dma(hl, 0, buf.data(), 0, 64, nullptr), HL_ERROR_PARAMETER_TOLARGE);
   // A rectangle whose lines reach past the host buffer.
-  EXPECT_EQ(hl_memory_dmarect(hl, 0, buf.data(), 64, static_cast<int>(kBase), 0, 0, 16, 5, 32, 0, nullptr),
+  EXPECT_EQ(hl_memory_dmarect(hl, 0, buf.data(), 64, static_cast<int>(kBase), 0, 0, 16, 5, 32, 0,
+                              nullptr),
             HL_ERROR_MEM_BUFFERSIZE);
   EXPECT_EQ(hl_memory_dma(hl, 1, nullptr, static_cast<int>(kBase), 64, nullptr), HL_ERROR_MEM_NULL);
 }
@@ -169,9 +176,11 @@ TEST_F(Dma, HandleChecksAndTheListCall) {
   std::vector<char> buf(16);
   hl_dmalist list{};
   EXPECT_EQ(hl_memory_dma(nullptr, 1, buf.data(), 0, 16, nullptr), HL_ERROR_HLNULL);
-  EXPECT_EQ(hl_memory_dmalist(hl, 1, buf.data(), 16, 1, &list, 0, nullptr), HL_ERROR_NOTIMPLEMENTED);
+  EXPECT_EQ(hl_memory_dmalist(hl, 1, buf.data(), 16, 1, &list, 0, nullptr),
+            HL_ERROR_NOTIMPLEMENTED);
   hl->magic = 0;
-  EXPECT_EQ(hl_memory_dmarect(hl, 1, buf.data(), 16, 0, 0, 0, 4, 4, 4, 0, nullptr), HL_ERROR_HLMAGIC);
+  EXPECT_EQ(hl_memory_dmarect(hl, 1, buf.data(), 16, 0, 0, 0, 4, 4, 4, 0, nullptr),
+            HL_ERROR_HLMAGIC);
   EXPECT_EQ(hl_memory_dmalist(hl, 1, buf.data(), 16, 1, &list, 0, nullptr), HL_ERROR_HLMAGIC);
   hl->magic = HL_MAGIC;
   EXPECT_TRUE(sent(HL_CMD_DMA).empty());

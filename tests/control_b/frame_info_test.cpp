@@ -12,13 +12,16 @@ using FrameInfo = Card;
 
 TEST_F(FrameInfo, ChannelSelectsTheSetupCommand) {
   open();
-  const std::array<std::array<int, 2>, 12> rows{{{0, 1}, {1, 1}, {2, 3}, {4, 4}, {8, 2}, {16, 7},
-                                                 {64, 5}, {128, 6}, {256, 10}, {512, 11},
-                                                 {1024, 12}, {2048, 13}}};
+  // clang-format off
+  const std::array<std::array<int, 2>, 12> rows{{
+      {0, 1}, {1, 1}, {2, 3}, {4, 4}, {8, 2}, {16, 7},
+      {64, 5}, {128, 6}, {256, 10}, {512, 11}, {1024, 12}, {2048, 13}}};
+  // clang-format on
   for (auto [channel, command] : rows) {
     board().log.clear();
     std::uint64_t addr = 0;
-    ASSERT_EQ(hl_memory_frameinfoex(hl, 5, channel, &addr, nullptr, nullptr, nullptr), HL_OK) << channel;
+    ASSERT_EQ(hl_memory_frameinfoex(hl, 5, channel, &addr, nullptr, nullptr, nullptr), HL_OK)
+        << channel;
     const auto r = as<orvel_memorysetup>(sent(HL_CMD_MEMORYSETUP).at(0));
     EXPECT_EQ(r.command, static_cast<std::uint32_t>(command)) << channel;
     EXPECT_EQ(r.value, 5U);
@@ -34,17 +37,21 @@ TEST_F(FrameInfo, NegativeFrameNamesAJack) {
   ASSERT_EQ(jacks.size(), 1U);
   EXPECT_EQ(jacks[0].size, 68U);
   const auto r = as<orvel_jackoffset>(jacks[0]);
-  EXPECT_EQ((std::array{r.jack, r.frame, r.range, r.value}), (std::array<std::uint32_t, 4>{2, 3, 2, 1}));
+  EXPECT_EQ((std::array{r.jack, r.frame, r.range, r.value}),
+            (std::array<std::uint32_t, 4>{2, 3, 2, 1}));
   const auto& layout = quelt::emu::control_state(board()).layout;
   EXPECT_EQ(a1, layout.frame_address(3));
   EXPECT_EQ(a2, a1 + layout.frame_bytes() / 2);
   EXPECT_EQ(s1, static_cast<int>(layout.frame_bytes() / 2));
   EXPECT_EQ(s2, s1);
 
-  const std::array<std::array<std::uint32_t, 3>, 4> selectors{{{1, 3, 0}, {2, 2, 0}, {256, 2, 4}, {2048, 2, 7}}};
+  const std::array<std::array<std::uint32_t, 3>, 4> selectors{
+      {{1, 3, 0}, {2, 2, 0}, {256, 2, 4}, {2048, 2, 7}}};
   for (auto [channel, range, value] : selectors) {
     board().log.clear();
-    ASSERT_EQ(hl_memory_frameinfoex(hl, static_cast<int>(0xFFF00001U), static_cast<int>(channel), nullptr, nullptr, nullptr, nullptr), HL_OK);
+    ASSERT_EQ(hl_memory_frameinfoex(hl, static_cast<int>(0xFFF00001U), static_cast<int>(channel),
+                                    nullptr, nullptr, nullptr, nullptr),
+              HL_OK);
     const auto j = as<orvel_jackoffset>(sent(HL_CMD_JACKOFFSET).at(0));
     EXPECT_EQ(j.range, range) << channel;
     EXPECT_EQ(j.value, value) << channel;
@@ -53,7 +60,8 @@ TEST_F(FrameInfo, NegativeFrameNamesAJack) {
 
 TEST_F(FrameInfo, UnknownChannelsAreRefusedWithoutARequest) {
   open();
-  for (auto [frame, channel] : std::array<std::array<int, 2>, 5>{{{5, 32}, {5, -1}, {5, 3}, {-1, 8}, {-1, 16}}})
+  for (auto [frame, channel] :
+       std::array<std::array<int, 2>, 5>{{{5, 32}, {5, -1}, {5, 3}, {-1, 8}, {-1, 16}}})
     EXPECT_EQ(hl_memory_frameinfoex(hl, frame, channel, nullptr, nullptr, nullptr, nullptr),
               HL_ERROR_PARAMETER)
         << frame << " " << channel;
@@ -77,12 +85,14 @@ TEST_F(FrameInfo, ThirtyTwoBitFormStoresLowWordsAndFlagsHighOnes) {
   EXPECT_EQ(hl_memory_frameinfo(hl, 0, 1, &a1, &s1, &a2, &s2), HL_ERROR_32BITOVERFLOW);
   const auto& layout = quelt::emu::control_state(board()).layout;
   EXPECT_EQ(static_cast<std::uint32_t>(a1), 0xFFFF0000U);
-  EXPECT_EQ(static_cast<std::uint32_t>(a2), static_cast<std::uint32_t>(0xFFFF0000ULL + layout.frame_bytes() / 2));
+  EXPECT_EQ(static_cast<std::uint32_t>(a2),
+            static_cast<std::uint32_t>(0xFFFF0000ULL + layout.frame_bytes() / 2));
   EXPECT_EQ(s1, static_cast<int>(layout.frame_bytes() / 2));
 
   open("generic");
   EXPECT_EQ(hl_memory_frameinfo(hl, 1, 1, &a1, &s1, &a2, &s2), HL_OK);
-  EXPECT_EQ(static_cast<std::uint32_t>(a1), quelt::emu::control_state(board()).layout.frame_stride());
+  EXPECT_EQ(static_cast<std::uint32_t>(a1),
+            quelt::emu::control_state(board()).layout.frame_stride());
 }
 
 TEST_F(FrameInfo, ClockRequestCarriesTheKindAndFillsBothForms) {
@@ -111,7 +121,8 @@ using Vsync = Card;
 
 TEST_F(Vsync, OperationSelectsTheTickCommand) {
   open();
-  for (auto [operation, command] : std::array<std::array<int, 2>, 4>{{{0, 6}, {1, 5}, {2, 7}, {3, 0}}}) {
+  for (auto [operation, command] :
+       std::array<std::array<int, 2>, 4>{{{0, 6}, {1, 5}, {2, 7}, {3, 0}}}) {
     board().log.clear();
     ASSERT_EQ(hl_vsyncwait(hl, operation, nullptr), HL_OK);
     const auto r = as<orvel_tick>(sent(HL_CMD_TICK).at(0));

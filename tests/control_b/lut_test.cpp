@@ -24,12 +24,15 @@ class Lut : public Card {
   // The board memory of one table slot, as words.
   std::vector<std::uint32_t> slot(std::uint32_t table, std::size_t entries) {
     const auto& state = quelt::emu::control_state(board());
-    auto bytes = memory(state.layout.lut_area() + (table & 0xFF) * MemoryLayout::kLutSlot, entries * 4);
+    auto bytes =
+        memory(state.layout.lut_area() + (table & 0xFF) * MemoryLayout::kLutSlot, entries * 4);
     std::vector<std::uint32_t> words(entries);
     std::memcpy(words.data(), bytes.data(), bytes.size());
     return words;
   }
-  unsigned switched_on(std::uint32_t table) { return quelt::emu::control_state(board()).luts_on[table]; }
+  unsigned switched_on(std::uint32_t table) {
+    return quelt::emu::control_state(board()).luts_on[table];
+  }
 };
 
 TEST_F(Lut, DirectTableGoesInEightShiftedChunks) {
@@ -52,7 +55,8 @@ TEST_F(Lut, DirectTableGoesInEightShiftedChunks) {
       EXPECT_EQ(r.entries, 128U);
       EXPECT_EQ(r.lutid, 1U);
       for (std::size_t j = 0; j < 128; ++j)
-        ASSERT_EQ(r.lut[j], static_cast<std::uint32_t>(table[128 * k + j]) << c.shift) << k << " " << j;
+        ASSERT_EQ(r.lut[j], static_cast<std::uint32_t>(table[128 * k + j]) << c.shift)
+            << k << " " << j;
     }
   }
 }
@@ -64,7 +68,8 @@ TEST_F(Lut, DirectSwitchOnlyTableSendsEmptyChunks) {
   ASSERT_EQ(chunks.size(), 8U);
   for (const auto& e : chunks) {
     const auto r = as<orvel_lutdata>(e);
-    EXPECT_TRUE(std::all_of(std::begin(r.lut), std::end(r.lut), [](std::uint32_t v) { return v == 0; }));
+    EXPECT_TRUE(
+        std::all_of(std::begin(r.lut), std::end(r.lut), [](std::uint32_t v) { return v == 0; }));
   }
 }
 
@@ -125,7 +130,8 @@ TEST_F(Lut, WideAlignedTableIsItsOwnDmaSource) {
   alignas(64) static std::array<int, 1024> table;
   for (std::size_t i = 0; i < table.size(); ++i) table[i] = static_cast<int>(i * 3);
   ASSERT_EQ(hl_lut(hl, 0x10007, table.data(), 0), HL_OK);
-  EXPECT_EQ(as<orvel_dma>(sent(HL_CMD_DMA).back()).addr, reinterpret_cast<std::uintptr_t>(table.data()));
+  EXPECT_EQ(as<orvel_dma>(sent(HL_CMD_DMA).back()).addr,
+            reinterpret_cast<std::uintptr_t>(table.data()));
 
   // Off its alignment it goes through an aligned copy, with the same values.
   std::vector<int> padded(1025);

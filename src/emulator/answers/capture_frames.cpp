@@ -23,8 +23,8 @@ std::uint32_t high(std::uint64_t v) { return static_cast<std::uint32_t>(v >> 32)
 std::uint32_t timecode_of(std::uint64_t frames) {
   auto bcd = [](std::uint64_t v) { return static_cast<std::uint32_t>(v / 10 << 4 | v % 10); };
   const std::uint64_t seconds = frames / 25;
-  return bcd((1 + seconds / 3600) % 24) << 24 | bcd(seconds / 60 % 60) << 16 | bcd(seconds % 60) << 8 |
-         bcd(frames % 25);
+  return bcd((1 + seconds / 3600) % 24) << 24 | bcd(seconds / 60 % 60) << 16 |
+         bcd(seconds % 60) << 8 | bcd(frames % 25);
 }
 
 std::uint32_t audio_bytes(const Board& board) { return board.config().number("audiosize", 0); }

@@ -28,7 +28,8 @@ std::uint64_t number64(const BoardConfig& config, std::string_view key, std::uin
 
 std::uint64_t BoardClock::clock_us() const {
   const auto now = std::chrono::steady_clock::now().time_since_epoch();
-  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
+  return static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::microseconds>(now).count());
 }
 
 std::uint64_t BoardClock::tick() const { return tickbase_ + clock_us() / kFieldMicroseconds; }
@@ -56,8 +57,8 @@ std::uint32_t MemoryLayout::frames() const {
 
 ControlState::ControlState(Board& board)
     : clock(number64(board.config(), "tickbase", 0)),
-      lut_entries(std::clamp<std::uint32_t>(board.config().number("lutentries", 1024), 1,
-                                            kMaxLutEntries)),
+      lut_entries(
+          std::clamp<std::uint32_t>(board.config().number("lutentries", 1024), 1, kMaxLutEntries)),
       lut_alignment(board.config().number("lutalign", 256)) {
   layout.base = number64(board.config(), "memorybase", 0);
   layout.size = board.region(Region::video).size();

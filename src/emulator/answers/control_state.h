@@ -37,7 +37,9 @@ struct MemoryLayout {
   std::uint32_t frame_bytes() const { return 2 * xsize * ysize; }
   std::uint32_t frame_stride() const;  // frame bytes rounded up to a page
   std::uint32_t frames() const;
-  std::uint64_t frame_address(std::uint32_t frame) const { return base + std::uint64_t{frame} * frame_stride(); }
+  std::uint64_t frame_address(std::uint32_t frame) const {
+    return base + std::uint64_t{frame} * frame_stride();
+  }
   std::uint64_t lut_area() const;  // board address of the first table slot
   static constexpr std::uint32_t kLutSlot = 4096 * 4;
   static constexpr std::uint32_t kLutSlots = 256;
@@ -47,9 +49,9 @@ struct ControlState {
   explicit ControlState(Board& board);
   BoardClock clock;
   MemoryLayout layout;
-  std::uint32_t lut_entries;    // entries of a table of 1024 sources in board memory
-  std::uint32_t lut_alignment;  // DMA alignment the tables ask for
-  std::map<std::uint32_t, unsigned> luts_on;                    // table -> times switched on
+  std::uint32_t lut_entries;                  // entries of a table of 1024 sources in board memory
+  std::uint32_t lut_alignment;                // DMA alignment the tables ask for
+  std::map<std::uint32_t, unsigned> luts_on;  // table -> times switched on
   std::map<std::uint32_t, std::vector<std::uint32_t>> direct_luts;  // table -> 1024 entries
   std::uint32_t captures = 0;
 };

@@ -32,14 +32,17 @@ std::optional<std::uint64_t> mul_add(std::uint64_t a, std::uint64_t b, std::uint
 std::optional<Lines> lines_of(const orvel_dma& r) {
   const std::uint64_t board = std::uint64_t{r.offseth & 0xFFFFU} << 32 | r.offsetl;
   switch (r.flags) {
-    case kLinear: return Lines{0, 0, board, 0, r.size, 1};
+    case kLinear:
+      return Lines{0, 0, board, 0, r.size, 1};
     case kRectangle: {
       const auto first = mul_add(r.yoffset, r.lineoffset, board + r.xoffset);
       if (!first) return std::nullopt;
       return Lines{0, r.xsize, *first, r.lineoffset, r.xsize, r.ysize};
     }
-    case kLineList: return Lines{r.lineoffset, r.xoffset, board, r.yoffset, r.xsize, r.ysize};
-    default: return std::nullopt;
+    case kLineList:
+      return Lines{r.lineoffset, r.xoffset, board, r.yoffset, r.xsize, r.ysize};
+    default:
+      return std::nullopt;
   }
 }
 

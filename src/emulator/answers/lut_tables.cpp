@@ -21,15 +21,19 @@ int answer_lutoffset(Board& board, Exchange& exchange) {
   switch (r->issue) {
     case 0: {
       const std::uint32_t slot = r->command & 0xFF;
-      const std::uint64_t at = state.layout.lut_area() + std::uint64_t{slot} * MemoryLayout::kLutSlot;
+      const std::uint64_t at =
+          state.layout.lut_area() + std::uint64_t{slot} * MemoryLayout::kLutSlot;
       r->offset_low = static_cast<std::uint32_t>(at);
       r->offset_high = static_cast<std::uint32_t>(at >> 32);
       r->entries = slot == kKindLarge ? kLargeEntries : state.lut_entries;
       r->dmaalignment = state.lut_alignment;
       return HL_OK;
     }
-    case 1: ++state.luts_on[r->command]; return HL_OK;
-    default: return HL_ERROR_PARAMETER;
+    case 1:
+      ++state.luts_on[r->command];
+      return HL_OK;
+    default:
+      return HL_ERROR_PARAMETER;
   }
 }
 

@@ -21,10 +21,15 @@ int answer_tick(Board& board, Exchange& exchange) {
   std::uint64_t tick = 0;
   switch (r->command) {
     case kWaitRecord:
-    case kWaitDisplay: tick = state.clock.wait_next_tick(); break;
+    case kWaitDisplay:
+      tick = state.clock.wait_next_tick();
+      break;
     case kState:
-    case kStateNow: tick = state.clock.tick(); break;
-    default: return HL_ERROR_PARAMETER;
+    case kStateNow:
+      tick = state.clock.tick();
+      break;
+    default:
+      return HL_ERROR_PARAMETER;
   }
   // The record and display side both stand at the first frame of the store.
   const std::uint64_t frame_address = state.layout.frame_address(0);
