@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "emulator/answers/board_states.h"
 #include "quelt_driver.h"
 
 namespace quelt::emu {
@@ -151,6 +152,7 @@ class Board {
   unsigned register_writes() const { return register_writes_; }
 
   Faults faults;
+  BoardStates states;  // of the request answers, one per capability
   std::vector<RequestLogEntry> log;
   unsigned exchanges(std::uint32_t code) const;  // number of requests with this code
 
