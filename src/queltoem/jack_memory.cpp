@@ -53,10 +53,12 @@ int fill_request(orvel_jackmemory& record, hl_jack_memoryinfo** info, int njacks
   return HL_OK;
 }
 
-// Copies the reply's jacks back; the record holds 16 whatever count the driver reports.
-int take_reply(const orvel_jackmemory& record, hl_jack_memoryinfo** info) {
+// Copies the reply's jacks back: never more than the record holds, whatever count the driver
+// reports, nor more than the caller's `njacks` entries when it gave a count.
+int take_reply(const orvel_jackmemory& record, hl_jack_memoryinfo** info, int njacks) {
   if (info == nullptr) return HL_OK;
-  const auto count = std::min<std::uint32_t>(record.njacks, max_jacks);
+  const auto room = static_cast<std::uint32_t>(njacks > 0 ? njacks : max_jacks);
+  const auto count = std::min({record.njacks, room, std::uint32_t{max_jacks}});
   for (std::size_t i = 0; i < count; ++i) {
     if (info[i] == nullptr) return HL_ERROR_BUFFER_NULL;
     take_entry(*info[i], record.jack[i]);
@@ -81,5 +83,5 @@ extern "C" int hl_jack_memorysetup(hl_handle* hl, int bquery, hl_jack_memoryinfo
   }
   if (const int error = quelt::exchange(hl, HL_CMD_JACKMEMORY, record)) return error;
   quelt::store(pjacks, s32(record.njacks));
-  return take_reply(record, info);
+  return take_reply(record, info, njacks);
 }

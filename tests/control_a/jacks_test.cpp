@@ -109,6 +109,7 @@ TEST_F(JacksTest, MemorySetupSendsAndReadsBackTheEntries) {
   info[0].limit.audiobits = 24;
   info[1].usage.percent = 25;
   hl_jack_memoryinfo* entries[] = {&info[0], &info[1]};
+  // The board has four jacks; only the caller's two entries are written back.
   EXPECT_EQ(hl_jack_memorysetup(hl_, 0, entries, 2, nullptr, 0), HL_OK);
   const auto record = sent<orvel_jackmemory>(HL_CMD_JACKMEMORY).at(0);
   EXPECT_EQ(record.jack[0].usage_percent, 75u);

@@ -66,9 +66,9 @@ class OptionFileTest : public ControlTest {
     return info.st_mode & 07777;
   }
 
-  // A handle on card `card`, with a board behind it.
+  // A handle on card `number`, with boards behind every card up to it.
   hl_handle* card(int number) {
-    emulator_.add({"generic", {{"node", "/dev/dremlo" + std::to_string(number)}}});
+    while (emulator_.size() <= static_cast<std::size_t>(number)) emulator_.add({"generic", {}});
     hl_handle* hl = nullptr;
     const std::string setup = "PCI,card:" + std::to_string(number);
     EXPECT_EQ(hl_openex(&hl, const_cast<char*>(setup.c_str()), 14, 0, 0, 0), HL_OK);

@@ -165,7 +165,7 @@ TEST_F(VtrMasterTest, MasterParametersAndTimecode) {
 }
 
 struct RawCase {
-  const char* text;
+  std::string text;
   int result;
   std::uint32_t command;
   std::vector<std::uint8_t> data;
@@ -179,9 +179,9 @@ TEST_F(VtrMasterTest, RawCommandTextIsParsedAsHexDigits) {
       {"12 34 56", HL_OK, 0x123, {0x45}},
       {"a-B:c 0d\n", HL_OK, 0xABC, {0x0D}},
       {"61.0C", HL_OK, 0x610, {}},
-      {sixteen.c_str(), HL_OK, 0xAAA, std::vector<std::uint8_t>(16, 0xAA)},
-      {(sixteen + "c").c_str(), HL_OK, 0xAAA, std::vector<std::uint8_t>(16, 0xAA)},
-      {seventeen.c_str(), HL_ERROR_PARAMETER, 0, {}},
+      {sixteen, HL_OK, 0xAAA, std::vector<std::uint8_t>(16, 0xAA)},
+      {sixteen + "c", HL_OK, 0xAAA, std::vector<std::uint8_t>(16, 0xAA)},
+      {seventeen, HL_ERROR_PARAMETER, 0, {}},
       {"", HL_ERROR_PARAMETER, 0, {}},
       {"xyz-", HL_ERROR_PARAMETER, 0, {}},
   };

@@ -19,7 +19,7 @@ class VtrSlaveTest : public ControlTest {
 
   // The display list with room for `count` entries.
   struct List {
-    explicit List(int count) : count(count) {}
+    explicit List(int room) : count(room) {}
     std::array<int, 100> frame{}, field{}, speed{}, preset{}, audio{};
     std::array<std::uint64_t, 100> clip{};
     int count;
