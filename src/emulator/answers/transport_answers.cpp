@@ -1,4 +1,4 @@
-// Transport (41) and operation modes (23) of the emulated driver.
+// Transport and memory commands (41) and operation modes (23) of the emulated driver.
 #include "emulator/answers/control_answers.h"
 #include "emulator/answers/transport_state.h"
 
@@ -15,9 +15,18 @@ int answer_memory_control(Board& board, Exchange& exchange) {
     case 4:
       state.outpoint = record->value;
       return HL_OK;
+    case 11:
+      state.record_at = (std::uint64_t{record->value_high} << 32) | record->value;
+      return HL_OK;
+    case 12:
+      state.play_at = (std::uint64_t{record->value_high} << 32) | record->value;
+      return HL_OK;
     case 13:
       state.position = record->value;
       state.goto_flags = record->flags;
+      return HL_OK;
+    case 14:
+      state.speed = static_cast<std::int32_t>(record->value);
       return HL_OK;
     case 17:
       state.repeat = record->value;
