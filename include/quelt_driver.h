@@ -175,6 +175,22 @@ typedef struct orvel_streambuffer_info {
 } orvel_streambuffer_info;
 QUELT_LAYOUT(sizeof(orvel_streambuffer_info) == 144);
 
+/* ---- records of the option requests ---- */
+
+/* Request 71: read or write an option (command 0..9). */
+typedef struct orvel_option {
+  orvel_base base;
+  uint32_t command;
+  uint32_t option;
+  uint32_t value;
+  uint32_t value_high;
+} orvel_option;
+QUELT_LAYOUT(sizeof(orvel_option) == 32);
+QUELT_LAYOUT(offsetof(orvel_option, command) == 16);
+QUELT_LAYOUT(offsetof(orvel_option, option) == 20);
+QUELT_LAYOUT(offsetof(orvel_option, value) == 24);
+QUELT_LAYOUT(offsetof(orvel_option, value_high) == 28);
+
 /* ---- records of the status requests ---- */
 
 /* ---- records of the device control requests ---- */

@@ -1,4 +1,29 @@
-// Until the emulator models land, no board is ever emulated.
+// Switches the emulator on from the environment, once per process.
 #include "emulator/autostart.h"
 
-const ov_platform_ops* ov_emulator_autostart() { return nullptr; }
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+
+#include "emulator/emulator.h"
+
+namespace {
+
+const ov_platform_ops* start_from_environment() {
+  const char* spec = std::getenv("QUELT_EMULATE");
+  if (!spec || !*spec) return nullptr;
+  const char* dir = std::getenv("QUELT_EMULATE_DIR");
+  // Lives until the process ends; its destructor saves the boards.
+  static quelt::emu::Emulator emulator(spec, dir ? dir : "");
+  if (!emulator.error().empty())
+    std::fprintf(stderr, "QUELT_EMULATE: %s; no board is emulated\n", emulator.error().c_str());
+  return emulator.serve();
+}
+
+}  // namespace
+
+const ov_platform_ops* ov_emulator_autostart() {
+  static const ov_platform_ops* const ops = start_from_environment();
+  return ops;
+}

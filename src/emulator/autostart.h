@@ -3,6 +3,7 @@
 
 #include "quelt_platform.h"
 
-// Reads QUELT_EMULATE (and QUELT_EMULATE_DIR) once; returns the emulator's table when boards
-// are to be emulated, else nullptr. A malformed value is reported on stderr and yields nullptr.
+// Reads QUELT_EMULATE (and QUELT_EMULATE_DIR) once; returns the emulator's table when the
+// variable is set and not empty, else nullptr. A malformed value is reported on stderr and
+// yields the table of an emulator without boards, so that no real board is reached instead.
 const ov_platform_ops* ov_emulator_autostart();

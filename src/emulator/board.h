@@ -5,8 +5,11 @@
 // to it; it does not change what is declared here.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -34,6 +37,19 @@ struct BoardConfig {
   std::uint32_t version(std::string_view key, std::uint32_t fallback = 0) const;
 };
 
+class Board;
+class Tickets;  // the pending asynchronous requests of one descriptor (tickets.h)
+
+// Finishes a request that completes later: runs once, under the emulator's lock, with the
+// driver's copy of the record as it was posted (changes to it are handed back by request 154);
+// returns the request's final answer.
+using Completion = std::function<int(Board&, std::span<std::uint8_t> record)>;
+
+struct Deferred {
+  std::optional<std::chrono::milliseconds> after;  // nullopt: only an explicit completion ends it
+  Completion finish;                               // empty: the final answer is 0
+};
+
 // One request as the driver sees it. The core has checked the header (magic, a cmd_size of at
 // least 16 and no larger than the caller's record) before any handler runs.
 class Exchange {
@@ -48,8 +64,23 @@ class Exchange {
     return record_.size() >= sizeof(T) ? reinterpret_cast<T*>(record_.data()) : nullptr;
   }
 
+  // Answer "running" now and finish later: the driver hands out a ticket, answers -1, and the
+  // request completes `after` from now (or when a test completes it) with the answer of
+  // `finish`. A handler that defers returns HL_ACTIVE.
+  void defer(std::optional<std::chrono::milliseconds> after, Completion finish = {}) {
+    deferred_ = Deferred{after, std::move(finish)};
+  }
+  const std::optional<Deferred>& deferred() const { return deferred_; }
+
+  // The pending requests of the descriptor that sent this request; nullptr when a board is
+  // driven directly, without a descriptor.
+  Tickets* tickets() const { return tickets_; }
+  void bind(Tickets* tickets) { tickets_ = tickets; }
+
  private:
   std::span<std::uint8_t> record_;
+  std::optional<Deferred> deferred_;
+  Tickets* tickets_ = nullptr;
 };
 
 // One module row of the version status (request 63): device `device`, module `index`.
@@ -75,6 +106,15 @@ struct Faults {
   unsigned sleep_answers = 0;            // answer the next N requests with 219
   std::optional<unsigned> power_cut_after_writes;  // register writes accepted before power is lost
   std::optional<std::uint32_t> flip_read_bit;       // XOR mask applied to every register read
+  // Requests of a code that complete later: the board handles them at once, and the answer
+  // becomes the final answer of a ticket that completes `after` from now (nullopt: when a test
+  // completes it).
+  struct Defer {
+    std::uint32_t code;
+    std::optional<std::chrono::milliseconds> after;
+  };
+  std::vector<Defer> defer;
+  int open_error = 0;  // errno for every open of the board's node (e.g. EBUSY); 0: opens succeed
 };
 
 // What the board has seen.
@@ -87,13 +127,20 @@ struct RequestLogEntry {
   std::vector<std::uint8_t> record;  // the record as it arrived (before the answer)
 };
 
-class Board;
-
 // Behaviour that differs per board model (velorahdmi, tarsel, generic).
 class Model {
  public:
   virtual ~Model() = default;
   virtual std::string_view name() const = 0;
+  // Identity of a board whose keys do not give it.
+  struct Identity {
+    std::uint32_t serial = 0;
+    std::uint32_t devtype = 0;
+    std::uint32_t driverversion = 0x00060000;  // 6.0.0.0, the version the library expects
+    std::uint32_t epld = 0;
+    std::uint32_t cardtype = 0;
+  };
+  virtual Identity defaults() const { return {}; }
   // Called once after the board's identity is set from its keys: set up modules, memories.
   virtual void attach(Board&) {}
   // A request this model answers itself; nullopt falls through to the common handlers.
@@ -112,9 +159,22 @@ class Model {
 // A common request handler: answers one request code for every model.
 using Handler = int (*)(Board&, Exchange&);
 
+// Board memory that the library maps from the device node (request 79, mmap).
+enum class Region : std::uint8_t { video, audio, status, vdcp, streambuffer };
+
+struct RegionInfo {
+  std::uint64_t file_offset;  // where the device node maps it
+  std::uint32_t size;
+  std::uint32_t minaddr;  // usable part, as offsets into the region
+  std::uint32_t maxaddr;
+  std::uint32_t alignment;
+};
+
 class Board {
  public:
   Board(BoardConfig config, std::unique_ptr<Model> model);
+  // The same, keeping the non-volatile memories in a file under `nv_dir` (empty: in memory).
+  Board(BoardConfig config, std::unique_ptr<Model> model, std::filesystem::path nv_dir);
   ~Board();
   Board(const Board&) = delete;
   Board& operator=(const Board&) = delete;
@@ -149,11 +209,29 @@ class Board {
   // Register access through the model, honouring the fault hooks.
   std::uint32_t read_register(std::uint32_t addr);
   void write_register(std::uint32_t addr, std::uint32_t value);
-  unsigned register_writes() const { return register_writes_; }
+  unsigned register_writes() const { return register_writes_; }  // dropped ones included
+  // The model's default register windows.
+  std::map<std::uint32_t, std::uint32_t> registers;
+  std::map<std::uint32_t, std::uint32_t> bridge_registers;
+
+  // Memory regions, backed by shared memory that mmap of the device node maps. `index` is the
+  // I/O channel (vdcp, 0..3) or the buffer number (streambuffer); nullopt / an empty span when
+  // the board has no such region.
+  std::optional<RegionInfo> region_info(Region kind, unsigned index = 0) const;
+  std::span<std::uint8_t> region(Region kind, unsigned index = 0);
+  unsigned streambuffer_count() const;  // request 156
+  // The region that the device node maps at `file_offset`, for `length` bytes: a descriptor
+  // of its shared memory and the offset into it; nullopt when no region covers that range.
+  struct Mapping {
+    int fd;
+    std::uint64_t offset;
+  };
+  std::optional<Mapping> mapping(std::uint64_t file_offset, std::uint64_t length);
 
   Faults faults;
   BoardStates states;  // of the request answers, one per capability
   std::vector<RequestLogEntry> log;
+  std::size_t log_limit = 100000;  // when reached, the older half of the log is dropped
   unsigned exchanges(std::uint32_t code) const;  // number of requests with this code
 
   // Handles one validated request and returns the cmd_reply to store.
@@ -165,25 +243,27 @@ class Board {
   unsigned register_writes_ = 0;
   struct Store;
   std::unique_ptr<Store> store_;
+  struct Memory;
+  std::unique_ptr<Memory> memory_;
+  std::map<std::uint32_t, unsigned> arrived_;  // requests by code
+  std::map<std::uint32_t, unsigned> awake_;    // requests by code the board was awake for
+
+  int answer(Exchange& exchange);
+  void keep_in_log(const Exchange& exchange);
+  void load_nv();
 };
 
 // Common handlers by request code (request_table.cpp), consulted after the model.
 Handler find_handler(std::uint32_t code);
 
+// The size of the record of a request code as the driver knows it (record_sizes.cpp); 0 when
+// unknown. The driver reads and writes no more of a record than this, whatever cmd_size says.
+std::uint32_t record_size(std::uint32_t code);
+
 // Board models by name (models.cpp); nullptr for an unknown model.
 std::unique_ptr<Model> make_model(std::string_view name);
+bool is_model(std::string_view name);
 
-// The emulator's test API (emulator.h, built by the core):
-//   class Emulator {
-//    public:
-//     explicit Emulator(std::string_view spec = {});  // QUELT_EMULATE grammar; error() if malformed
-//     ~Emulator();                                   // uninstalls, saves the boards
-//     const std::string& error() const;
-//     Board& add(BoardConfig config);                // a board built in code
-//     Board& board(std::size_t index);
-//     std::size_t size() const;
-//     void install();    // becomes the process's platform table (ov_platform_set)
-//     void uninstall();  // restores the previous table
-//   };
+// The emulator's test API: class Emulator in emulator.h.
 
 }  // namespace quelt::emu

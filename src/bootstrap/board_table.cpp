@@ -1,0 +1,165 @@
+// The bootstrap handle and its board table: built-in table, loading a blob of image entries.
+#include "bootstrap/board_table.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "bootstrap/crc32.h"
+
+namespace quelt::bootstrap {
+namespace {
+
+// Device types whose entries get a name, an image provider and a board programmer on load.
+struct Registration {
+  int devtype;
+  const char* name;
+  bs_bitfile_cb bitfile;
+  bs_update_cb update;
+};
+constexpr Registration registrations[] = {
+    {26, "Velora HDMI", brevix_bitfile_data, brevix_update},
+};
+
+const bs_device_setup gcards = {"Velora HDMI", 26, velorahdmi_bitfile, brevix_update, {}};
+
+struct ChipCount {
+  int devtype;
+  unsigned int count;
+};
+constexpr ChipCount chip_counts[] = {
+    {24, 3}, {25, 3}, {26, 3}, {28, 10}, {30, 10}, {31, 10},
+};
+
+std::uint32_t le32(const unsigned char* p) {
+  return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
+         std::uint32_t{p[3]} << 24;
+}
+
+void put_le32(std::uint32_t value, unsigned char* p) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+bs_device_setup* find_entry(bs_handle* pbs, int devtype) {
+  for (unsigned int i = 0; i < pbs->cardcount; ++i)
+    if (pbs->cards[i].devtype == devtype) return &pbs->cards[i];
+  return nullptr;
+}
+
+// Name, provider and programmer of a registered device type; 3 for any other.
+int register_programmer(bs_device_setup& setup) {
+  for (const Registration& r : registrations) {
+    if (r.devtype != setup.devtype) continue;
+    setup.name = r.name;
+    setup.bitfile = r.bitfile;
+    setup.update = r.update;
+    return HL_OK;
+  }
+  return HL_ERROR_NOTIMPLEMENTED;
+}
+
+// Walks the handle's own copy of the blob; every entry must lie wholly inside it.
+int file_entries(bs_handle* pbs, std::size_t size) {
+  auto* const blob = reinterpret_cast<unsigned char*>(pbs->data);
+  int result = HL_OK;
+  for (std::size_t pos = 0; pos < size && result == HL_OK;) {
+    const std::size_t left = size - pos;
+    if (left < entry_header_size) return HL_ERROR_FILEREAD;
+    const bs_file_entry entry = decode_entry(blob + pos);
+    if ((entry.magic & file_magic_mask) != file_magic) return HL_ERROR_FILEREAD;
+    if (entry.datasize > left - entry_header_size) return HL_ERROR_FILEREAD;
+    result = bs_add_bitfile(pbs, reinterpret_cast<bs_file_entry*>(blob + pos));
+    pos += entry_header_size + entry.datasize;
+  }
+  return result;
+}
+
+}  // namespace
+
+bs_file_entry decode_entry(const unsigned char* bytes) {
+  return {le32(bytes), le32(bytes + 4), le32(bytes + 8), le32(bytes + 12), le32(bytes + 16),
+          le32(bytes + 20)};
+}
+
+void encode_entry(const bs_file_entry& entry, unsigned char* bytes) {
+  const std::uint32_t fields[] = {entry.magic,   entry.chipid,   entry.version,
+                                  entry.type,    entry.checksum, entry.datasize};
+  for (std::uint32_t field : fields) {
+    put_le32(field, bytes);
+    bytes += 4;
+  }
+}
+
+}  // namespace quelt::bootstrap
+
+using namespace quelt::bootstrap;
+
+extern "C" int bs_init_data(bs_handle** ppbs, unsigned char* data, unsigned int datasize) {
+  if (!ppbs) return HL_ERROR_PARAMETER;
+  auto* pbs = static_cast<bs_handle*>(std::calloc(1, sizeof(bs_handle)));
+  if (!pbs) return HL_ERROR_MALLOC;
+  *ppbs = pbs;
+  if (!data || datasize == 0) {
+    pbs->cards[0] = gcards;
+    pbs->cardcount = 1;
+    return HL_OK;
+  }
+  pbs->data = static_cast<char*>(std::malloc(datasize));
+  if (!pbs->data) return HL_ERROR_MALLOC;
+  std::memcpy(pbs->data, data, datasize);
+  return file_entries(pbs, datasize);
+}
+
+// The entry may sit at any byte offset of a blob, so its header is read byte by byte.
+extern "C" int bs_add_bitfile(bs_handle* pbs, bs_file_entry* pentry) {
+  if (!pbs || !pentry) return HL_ERROR_PARAMETER;
+  auto* const bytes = reinterpret_cast<unsigned char*>(pentry);
+  const bs_file_entry entry = decode_entry(bytes);
+  const int devtype = static_cast<int>(entry.magic & ~file_magic_mask);
+
+  bs_device_setup* setup = find_entry(pbs, devtype);
+  const bool is_new = setup == nullptr;
+  if (is_new) {
+    if (pbs->cardcount >= BS_TABLE_SIZE) return HL_ERROR_BUFFERSIZE;
+    setup = &pbs->cards[pbs->cardcount];
+  }
+  setup->devtype = devtype;
+  int result = register_programmer(*setup);
+
+  if (entry.chipid >= BS_CHIP_SLOTS) {
+    result = HL_ERROR_PROGRAM;
+  } else {
+    bs_chip_image& slot = setup->data[entry.chipid];
+    slot.buffer = bytes + entry_header_size;
+    slot.buffersize = entry.datasize;
+    slot.version = entry.version;
+    if (crc32(slot.buffer, slot.buffersize) != entry.checksum) result = HL_ERROR_CHECKWORD;
+  }
+  if (is_new) ++pbs->cardcount;
+  return result;
+}
+
+extern "C" void bs_free(bs_handle* pbs) {
+  if (!pbs) return;
+  std::free(pbs->data);
+  std::free(pbs);
+}
+
+extern "C" unsigned int bs_get_chipcount(bs_handle*, int devtype) {
+  for (const ChipCount& c : chip_counts)
+    if (c.devtype == devtype) return c.count;
+  return 0;
+}
+
+extern "C" int bs_chipindex2chipid(bs_device_setup* psetup, unsigned int chipindex,
+                                   unsigned int* pchipid) {
+  if (!psetup || !pchipid) return 0;
+  unsigned int filled = 0;
+  for (unsigned int chipid = 0; chipid < BS_CHIP_SLOTS; ++chipid) {
+    if (!slot_filled(psetup->data[chipid])) continue;
+    if (filled++ == chipindex) {
+      *pchipid = chipid;
+      return 1;
+    }
+  }
+  return 0;
+}

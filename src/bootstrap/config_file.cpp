@@ -1,0 +1,85 @@
+// The upgrade configuration file: the board table's images, entry after entry.
+#include "bootstrap/config_file.h"
+
+#include <cstdint>
+#include <new>
+
+#include "bootstrap/board_table.h"
+#include "bootstrap/crc32.h"
+
+namespace quelt::bootstrap {
+namespace {
+
+struct Image {
+  unsigned int type = 0xFFFFFFFF;
+  unsigned int version = 0;
+  char description[BS_DESCRIPTION_SIZE] = {};
+  unsigned char* start = nullptr;
+  unsigned int length = 0;
+};
+
+int write_entry(std::FILE* f, int devtype, unsigned int chipid, const Image& image) {
+  const bs_file_entry entry = {
+      file_magic | static_cast<std::uint32_t>(devtype), chipid, image.version, image.type,
+      crc32(image.start, image.length), image.length};
+  unsigned char header[entry_header_size];
+  encode_entry(entry, header);
+  if (std::fwrite(header, 1, sizeof header, f) != sizeof header) return HL_ERROR_FILEWRITE;
+  if (image.length && std::fwrite(image.start, 1, image.length, f) != image.length)
+    return HL_ERROR_FILEWRITE;
+  return HL_OK;
+}
+
+int write_table_entry(std::FILE* f, bs_device_setup& setup) {
+  const unsigned int chips = bs_get_chipcount(nullptr, setup.devtype);
+  // An entry left without a provider by a failed load has no images to write.
+  if (!setup.bitfile) return HL_OK;
+  for (unsigned int chipid = 0; chipid < chips; ++chipid) {
+    Image image;
+    const int res = setup.bitfile(&setup, chipid, &image.type, &image.version,
+                                  image.description, &image.start, &image.length);
+    if (res == -1) continue;
+    if (res != HL_OK) return res;
+    if (const int written = write_entry(f, setup.devtype, chipid, image)) return written;
+  }
+  return HL_OK;
+}
+
+}  // namespace
+
+int read_file(const char* filename, unsigned int prefix, FileBytes& out) {
+  File f(filename ? std::fopen(filename, "rb") : nullptr);
+  if (!f) return HL_ERROR_FILEREAD;
+  if (std::fseek(f.get(), 0, SEEK_END) != 0) return HL_ERROR_FILESEEK;
+  const long end = std::ftell(f.get());
+  if (end < 0 || std::fseek(f.get(), 0, SEEK_SET) != 0) return HL_ERROR_FILESEEK;
+  const auto length = static_cast<std::uint32_t>(end);
+  if (length == 0) return HL_ERROR_FILESEEK;
+  const std::uint64_t total = std::uint64_t{prefix} + length;
+  out.bytes.reset(new (std::nothrow) unsigned char[total]);
+  if (!out.bytes) return HL_ERROR_MALLOC;
+  if (std::fread(out.bytes.get() + prefix, 1, length, f.get()) != length) return HL_ERROR_FILEREAD;
+  out.length = length;
+  return HL_OK;
+}
+
+}  // namespace quelt::bootstrap
+
+using namespace quelt::bootstrap;
+
+extern "C" int bs_write_file(bs_handle* pbs, const char* filename) {
+  if (!pbs || !filename) return HL_ERROR_PARAMETER;
+  File f(std::fopen(filename, "wb"));
+  if (!f) return HL_ERROR_FILEWRITE;
+  for (unsigned int i = 0; i < pbs->cardcount; ++i)
+    if (const int res = write_table_entry(f.get(), pbs->cards[i])) return res;
+  // Buffered bytes that cannot be written out are a short write too.
+  if (std::fclose(f.release()) != 0) return HL_ERROR_FILEWRITE;
+  return HL_OK;
+}
+
+extern "C" int bs_init(bs_handle** ppbs, const char* filename) {
+  FileBytes file;
+  if (const int res = read_file(filename, 0, file)) return res;
+  return bs_init_data(ppbs, file.bytes.get(), file.length);
+}

@@ -1,0 +1,252 @@
+#include "emulator/emulator.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+#include "emulator/emulate_spec.h"
+#include "emulator/emulator_ops.h"
+
+namespace quelt::emu {
+
+namespace {
+
+int fail(int error) {
+  errno = error;
+  return -1;
+}
+
+struct PollMessage {
+  std::int32_t ticket;  // 0: any request of the descriptor
+  std::int32_t timeout;  // milliseconds; negative: no limit
+};
+static_assert(sizeof(PollMessage) == 8);
+
+constexpr std::uint32_t kLastTicket = 0x7FFFFFFF;  // tickets travel as positive int32
+
+}  // namespace
+
+Emulator::Emulator(std::string_view spec, std::filesystem::path nv_dir) : nv_dir_(std::move(nv_dir)) {
+  EmulateSpec parsed = parse_emulate_spec(spec);
+  error_ = std::move(parsed.error);
+  for (BoardConfig& config : parsed.boards) add(std::move(config));
+}
+
+Emulator::~Emulator() {
+  if (installed_) uninstall();
+  forget_served(this);
+  std::lock_guard guard(mutex_);
+  descriptors_.clear();
+  for (auto& board : boards_) board->save();
+}
+
+Board& Emulator::add(BoardConfig config) {
+  auto model = make_model(config.model);
+  if (!model) throw std::invalid_argument("unknown board model \"" + config.model + "\"");
+  return add(std::move(config), std::move(model));
+}
+
+Board& Emulator::add(BoardConfig config, std::unique_ptr<Model> model) {
+  std::lock_guard guard(mutex_);
+  const std::string node = config.keys.emplace("node", default_node(boards_.size())).first->second;
+  for (const auto& board : boards_)
+    if (board->node == node) throw std::invalid_argument("two boards at " + node);
+  boards_.push_back(std::make_unique<Board>(std::move(config), std::move(model), nv_dir_));
+  return *boards_.back();
+}
+
+Board& Emulator::board(std::size_t index) {
+  std::lock_guard guard(mutex_);
+  return *boards_.at(index);
+}
+
+std::size_t Emulator::size() const {
+  std::lock_guard guard(mutex_);
+  return boards_.size();
+}
+
+void Emulator::install() {
+  if (installed_) return;
+  previous_ = serve_emulator(this);
+  previous_ops_ = ov_platform_set(&emulator_ops);
+  installed_ = true;
+}
+
+void Emulator::uninstall() {
+  if (!installed_) return;
+  installed_ = false;
+  serve_emulator(previous_);
+  ov_platform_set(previous_ops_);
+}
+
+const ov_platform_ops* Emulator::serve() {
+  serve_emulator(this);
+  return &emulator_ops;
+}
+
+std::vector<std::uint32_t> Emulator::pending() const {
+  std::lock_guard guard(mutex_);
+  std::vector<std::uint32_t> running;
+  for (const auto& [fd, descriptor] : descriptors_) {
+    auto ids = descriptor.tickets.running();
+    running.insert(running.end(), ids.begin(), ids.end());
+  }
+  return running;
+}
+
+bool Emulator::complete(std::uint32_t ticket, std::optional<int> answer) {
+  std::lock_guard guard(mutex_);
+  for (auto& [fd, descriptor] : descriptors_) {
+    if (descriptor.tickets.complete(*descriptor.board, ticket, answer)) {
+      changed_.notify_all();
+      return true;
+    }
+  }
+  return false;
+}
+
+std::size_t Emulator::open_descriptors() const {
+  std::lock_guard guard(mutex_);
+  return descriptors_.size();
+}
+
+Emulator::Descriptor* Emulator::find(int fd) {
+  auto it = descriptors_.find(fd);
+  return it == descriptors_.end() ? nullptr : &it->second;
+}
+
+std::uint32_t Emulator::next_ticket() {
+  next_ticket_ = next_ticket_ >= kLastTicket ? 1 : next_ticket_ + 1;
+  return next_ticket_;
+}
+
+int Emulator::open(const char* path, int) {
+  if (!path) return fail(EFAULT);
+  std::lock_guard guard(mutex_);
+  auto it = std::find_if(boards_.begin(), boards_.end(),
+                         [path](const auto& board) { return board->node == path; });
+  // Paths without a board do not exist, so that no real board is reached by accident.
+  if (it == boards_.end()) return fail(ENOENT);
+  Board& board = **it;
+  if (board.faults.open_error != 0) return fail(board.faults.open_error);
+  int fd = next_fd_++;
+  descriptors_.emplace(fd, Descriptor{&board, board.drivermagic, {}});
+  return fd;
+}
+
+int Emulator::close(int fd) {
+  std::lock_guard guard(mutex_);
+  Descriptor* descriptor = find(fd);
+  if (!descriptor) return fail(EBADF);
+  descriptor->board->save();
+  descriptors_.erase(fd);
+  changed_.notify_all();
+  return 0;
+}
+
+// How much of a record the driver reads and writes back: never more than cmd_size, nor more
+// than the request's record, nor, for the collecting request, more than was posted.
+std::uint32_t Emulator::record_extent(Descriptor& descriptor, const orvel_base& header) const {
+  std::uint32_t known = header.cmd_code == HL_CMD_ASYNC_RESULT
+                            ? descriptor.tickets.posted_size(header.cmd_reply)
+                            : record_size(header.cmd_code);
+  if (header.cmd_code == HL_CMD_ASYNC_RESULT) known = std::max<std::uint32_t>(known, sizeof header);
+  return known == 0 ? header.cmd_size : std::min(header.cmd_size, known);
+}
+
+int Emulator::ioctl(int fd, unsigned long request, void* record) {
+  if (request != 0) return fail(ENOTTY);
+  if (!record) return fail(EFAULT);
+  std::lock_guard guard(mutex_);
+  Descriptor* descriptor = find(fd);
+  if (!descriptor) return fail(EBADF);
+
+  orvel_base header;
+  std::memcpy(&header, record, sizeof header);
+  if (header.cmd_size < sizeof header || header.cmd_size > kMaxRecord) return fail(EINVAL);
+  const std::uint32_t expected = header.cmd_code == HL_CMD_OPEN ? ORVEL_MAGIC : descriptor->magic;
+  if (header.cmd_magic != expected) return fail(EBADMSG);
+
+  // The driver works on its own copy, as a kernel driver would.
+  std::vector<std::uint8_t> copy(record_extent(*descriptor, header));
+  std::memcpy(copy.data(), record, copy.size());
+  Exchange exchange(copy);
+  exchange.bind(&descriptor->tickets);
+  Board& board = *descriptor->board;
+  int reply = board.dispatch(exchange);
+
+  if (exchange.deferred()) {
+    std::uint32_t ticket = next_ticket();
+    exchange.header().cmd_magic = ticket;
+    descriptor->tickets.add(ticket, copy, *exchange.deferred(), Tickets::Clock::now());
+    reply = HL_ACTIVE;
+  }
+  exchange.header().cmd_reply = static_cast<std::uint32_t>(reply);
+  if (header.cmd_code == HL_CMD_OPEN && (reply == HL_OK || reply == HL_ACTIVE))
+    descriptor->magic = board.drivermagic;
+  else if (header.cmd_code == HL_CMD_OPEN && reply == HL_ERROR_NOTIMPLEMENTED)
+    descriptor->magic = ORVEL_MAGIC;  // a driver without the open request takes the record magic
+  std::memcpy(record, copy.data(), copy.size());
+  changed_.notify_all();
+  return 0;
+}
+
+ssize_t Emulator::pread(int fd, void* buf, size_t n, off_t offset) {
+  std::lock_guard guard(mutex_);
+  Descriptor* descriptor = find(fd);
+  if (!descriptor) return fail(EBADF);
+  std::uint32_t ticket = descriptor->tickets.last_reported();
+  if (!buf) return fail(EFAULT);
+  if (offset != 0 || n < sizeof ticket) return fail(EINVAL);
+  std::memcpy(buf, &ticket, sizeof ticket);
+  return sizeof ticket;
+}
+
+ssize_t Emulator::pwrite(int fd, const void* buf, size_t n, off_t offset) {
+  if (!buf) return fail(EFAULT);
+  PollMessage message;
+  if (offset != 0 || n != sizeof message) return fail(EINVAL);
+  std::memcpy(&message, buf, sizeof message);
+  int result = wait(fd, message.ticket, message.timeout);
+  return result == 0 ? static_cast<ssize_t>(sizeof message) : fail(result);
+}
+
+// Waits for a ticket of the descriptor to end: 0 when it completed, else the errno.
+int Emulator::wait(int fd, std::int32_t ticket, std::int32_t timeout_ms) {
+  using Clock = Tickets::Clock;
+  const bool limited = timeout_ms >= 0;
+  const Clock::time_point deadline =
+      Clock::now() + (limited ? std::chrono::milliseconds(timeout_ms)
+                              : std::chrono::duration_cast<std::chrono::milliseconds>(kLongestWait));
+  std::unique_lock guard(mutex_);
+  while (true) {
+    Descriptor* descriptor = find(fd);
+    if (!descriptor) return EBADF;
+    descriptor->tickets.settle(*descriptor->board, Clock::now());
+    Tickets::Poll poll = descriptor->tickets.poll(static_cast<std::uint32_t>(ticket));
+    switch (poll.outcome) {
+      case Tickets::Outcome::done: return 0;
+      case Tickets::Outcome::cancelled: return ECANCELED;
+      case Tickets::Outcome::nothing: return EINVAL;  // nothing that could ever end
+      case Tickets::Outcome::running: break;
+    }
+    if (Clock::now() >= deadline) return limited ? EAGAIN : ETIMEDOUT;
+    changed_.wait_until(guard, poll.wake ? std::min(*poll.wake, deadline) : deadline);
+  }
+}
+
+void* Emulator::mmap(void* addr, size_t len, int prot, int flags, int fd, off_t offset) {
+  if (flags & MAP_ANONYMOUS) return ::mmap(addr, len, prot, flags, -1, 0);
+  std::lock_guard guard(mutex_);
+  Descriptor* descriptor = find(fd);
+  if (!descriptor) return (errno = EBADF, MAP_FAILED);
+  if (offset < 0) return (errno = EINVAL, MAP_FAILED);
+  auto mapping = descriptor->board->mapping(static_cast<std::uint64_t>(offset), len);
+  if (!mapping) return (errno = ENXIO, MAP_FAILED);
+  return ::mmap(addr, len, prot, flags, mapping->fd, static_cast<off_t>(mapping->offset));
+}
+
+}  // namespace quelt::emu

@@ -1,0 +1,93 @@
+// The board emulator: virtual device nodes with the boards behind them, served through the
+// platform seam in place of the kernel driver.
+#pragma once
+
+#include <sys/types.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "emulator/board.h"
+#include "emulator/tickets.h"
+#include "quelt_platform.h"
+
+namespace quelt::emu {
+
+class Emulator {
+ public:
+  // Boards of the QUELT_EMULATE grammar; error() tells what is wrong with a malformed one, and
+  // then there are no boards. With `nv_dir`, the boards keep their non-volatile memories there.
+  explicit Emulator(std::string_view spec = {}, std::filesystem::path nv_dir = {});
+  ~Emulator();  // uninstalls, saves the boards
+  Emulator(const Emulator&) = delete;
+  Emulator& operator=(const Emulator&) = delete;
+
+  const std::string& error() const { return error_; }
+  // A board built in code; its node defaults to /dev/dremlo<position>. Throws
+  // std::invalid_argument for an unknown model or a node that another board has.
+  Board& add(BoardConfig config);
+  Board& add(BoardConfig config, std::unique_ptr<Model> model);  // a model built in code
+  Board& board(std::size_t index);
+  std::size_t size() const;
+
+  void install();    // becomes the process's platform table (ov_platform_set)
+  void uninstall();  // restores the table that was in force before
+  // The table that serves this emulator, without installing it (the library's autostart).
+  const ov_platform_ops* serve();
+
+  // Tests that look at boards while other threads use them hold this; no device node call
+  // may be made while it is held.
+  std::unique_lock<std::mutex> lock() const { return std::unique_lock(mutex_); }
+
+  // Asynchronous requests still running, over every descriptor.
+  std::vector<std::uint32_t> pending() const;
+  // Completes a running request now, with its own final answer or with `answer`.
+  bool complete(std::uint32_t ticket, std::optional<int> answer = std::nullopt);
+  std::size_t open_descriptors() const;
+
+  // The device node calls, as the platform table makes them: -1 and errno on failure.
+  int open(const char* path, int flags);
+  int close(int fd);
+  int ioctl(int fd, unsigned long request, void* record);
+  ssize_t pread(int fd, void* buf, size_t n, off_t offset);
+  ssize_t pwrite(int fd, const void* buf, size_t n, off_t offset);
+  void* mmap(void* addr, size_t len, int prot, int flags, int fd, off_t offset);
+
+  // Records are refused when cmd_size is above this.
+  static constexpr std::uint32_t kMaxRecord = 64 * 1024;
+  // A poll without a time limit gives up after this (ETIMEDOUT): the emulator never waits forever.
+  static constexpr std::chrono::seconds kLongestWait{30};
+
+ private:
+  struct Descriptor {
+    Board* board;
+    std::uint32_t magic;  // what later requests must carry
+    Tickets tickets;
+  };
+  Descriptor* find(int fd);
+  std::uint32_t record_extent(Descriptor& descriptor, const orvel_base& header) const;
+  std::uint32_t next_ticket();
+  int wait(int fd, std::int32_t ticket, std::int32_t timeout_ms);
+
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;  // a request was answered or ended, a descriptor closed
+  std::vector<std::unique_ptr<Board>> boards_;
+  std::map<int, Descriptor> descriptors_;
+  int next_fd_ = 1000;
+  std::uint32_t next_ticket_ = 0;
+  std::filesystem::path nv_dir_;
+  std::string error_;
+  bool installed_ = false;
+  const ov_platform_ops* previous_ops_ = nullptr;
+  Emulator* previous_ = nullptr;
+};
+
+}  // namespace quelt::emu

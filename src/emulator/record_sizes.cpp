@@ -1,0 +1,37 @@
+// The size of each request's record as the driver knows it, so that a record whose cmd_size
+// claims more is never read or written past its end. Codes not listed are taken at their word.
+#include <algorithm>
+
+#include "emulator/board.h"
+
+namespace quelt::emu {
+
+namespace {
+
+struct Row {
+  std::uint32_t code;
+  std::uint32_t size;
+};
+
+constexpr Row rows[] = {
+    {HL_CMD_OPEN, sizeof(orvel_open)},
+    {HL_CMD_DEBUG, sizeof(orvel_debug)},
+    {HL_CMD_ASYNC_RELEASE, sizeof(orvel_base)},
+    {HL_CMD_DEBUGDUMP, sizeof(orvel_debugdump)},
+    {HL_CMD_TRACE, sizeof(orvel_debugdump)},
+    {HL_CMD_VERSIONS, sizeof(orvel_versions)},
+    {HL_CMD_QUERY, sizeof(orvel_query)},
+    {HL_CMD_CANCEL, sizeof(orvel_unixcancel)},
+    {HL_CMD_JTAG, sizeof(orvel_jtag)},
+    {HL_CMD_MAPMEM, sizeof(orvel_mapmem)},
+    {HL_CMD_STREAMBUFFER_INFO, sizeof(orvel_streambuffer_info)},
+};
+
+}  // namespace
+
+std::uint32_t record_size(std::uint32_t code) {
+  auto it = std::find_if(std::begin(rows), std::end(rows), [code](const Row& row) { return row.code == code; });
+  return it == std::end(rows) ? 0 : it->size;
+}
+
+}  // namespace quelt::emu

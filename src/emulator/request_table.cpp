@@ -1,0 +1,41 @@
+// The common request handlers by request code; a board's model is asked first.
+#include <algorithm>
+#include <array>
+
+#include "emulator/board.h"
+#include "emulator/handlers.h"
+
+namespace quelt::emu {
+
+namespace {
+
+struct Row {
+  std::uint32_t code;
+  Handler handler;
+};
+
+constexpr Row rows[] = {
+    {HL_CMD_OPEN, answer_open},
+    {HL_CMD_ASYNC_RELEASE, answer_async_release},
+    {HL_CMD_CANCEL, answer_cancel},
+    {HL_CMD_MAPMEM, answer_mapmem},
+    {HL_CMD_ASYNC_RESULT, answer_async_result},
+    {HL_CMD_STREAMBUFFER_INFO, answer_streambuffer_info},
+};
+
+constexpr bool codes_unique() {
+  for (std::size_t i = 0; i < std::size(rows); ++i)
+    for (std::size_t j = i + 1; j < std::size(rows); ++j)
+      if (rows[i].code == rows[j].code) return false;
+  return true;
+}
+static_assert(codes_unique(), "a request code has two handlers");
+
+}  // namespace
+
+Handler find_handler(std::uint32_t code) {
+  auto it = std::find_if(std::begin(rows), std::end(rows), [code](const Row& row) { return row.code == code; });
+  return it == std::end(rows) ? nullptr : it->handler;
+}
+
+}  // namespace quelt::emu

@@ -1,0 +1,22 @@
+// The open string: bus token, then ",option" items (card, channel, type, openprogram).
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+// What an open string selects. Fields that the string leaves out keep the caller's values.
+struct ov_open_setup {
+  int devtype = 0;  // 0 PCI families, 24 emberkit, 23 breviraw, -1 USB
+  int card = 0;
+  int channel = 0;  // N + 1 for "channel:N"; 0 when no channel was named
+  int opentype = 0;
+  int openprogram = 0;
+};
+
+// Parses `text` into `setup`; false on a syntax error. `setup` holds the defaults and the
+// caller's opentype and openprogram on entry.
+bool ov_open_string_parse(std::string_view text, ov_open_setup& setup);
+
+// The open string the environment decides on when the caller gives none: ORVEL if set (also
+// when empty), else HARLO_CMD unless it names a transport this library does not serve.
+std::optional<std::string_view> ov_open_string_from_environment();
