@@ -65,6 +65,11 @@ int hl_vtrslave_set(hl_handle* hl, int option, int value);
 
 /* ---- option and query value names ---- */
 
+/* The text of an option value, or "?". hl is not used and may be null. */
+char* hl_option_value2string(hl_handle* hl, int option, int value);
+/* The text of a query value, or the name of the quantity the query measures, or "?". */
+char* hl_query_value2string(hl_handle* hl, int query, int value);
+
 /* ---- options ---- */
 
 int hl_option_get(hl_handle* hl, int option, int* pvalue);

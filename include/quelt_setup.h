@@ -299,9 +299,194 @@ enum hl_request_code {
 #define HL_QUERY_SERIALNUMBER 126
 
 /* ---- query codes with value names ---- */
+#define HL_QUERY_INPUTPORT 14 /* value as HL_OPTION_INPUTPORT */
+#define HL_QUERY_IOMODE 48    /* value as HL_OPTION_IOMODE */
+#define HL_QUERY_TEMPERATURE 87
+#define HL_QUERY_CONNECTORORDER 90 /* value as HL_OPTION_CONNECTORORDER */
+#define HL_QUERY_VOLTAGE_1V5 121
+#define HL_QUERY_VOLTAGE_2V5 122
+#define HL_QUERY_VOLTAGE_3V3 123
+#define HL_QUERY_VOLTAGE_5V0 124
+#define HL_QUERY_VOLTAGE_12V0 125
+#define HL_QUERY_FANSPEED 141
+#define HL_QUERY_VOLTAGE_1V2 171
+#define HL_QUERY_VOLTAGE_1V8 172
+#define HL_QUERY_VOLTAGE_2V3 173
+#define HL_QUERY_VOLTAGE_1V0 180
+#define HL_QUERY_IOMODE_INPUT 182 /* value as HL_OPTION_IOMODE */
+#define HL_QUERY_MONITOREVENT 191 /* event in bits 8 and up */
+#define HL_QUERY_VOLTAGE_0V9 198
+#define HL_QUERY_VOLTAGE_2V0 199
+#define HL_QUERY_DIPSWITCH 200
 
 /* ---- option codes ---- */
+#define HL_OPTION_IOMODE 23          /* I/O format in the low byte */
+#define HL_OPTION_INPUTPORT 31       /* sdi, analog, sdi2, dvi, sdi3 */
+#define HL_OPTION_CONNECTORORDER 96  /* default, swapped, mirror */
+#define HL_OPTION_DVIMODE 180        /* dvi8, dvi12, dvi16 in bits 0..3; bit 4 stereo */
+#define HL_OPTION_MONITOROUTPUT 202  /* sdi, dvi, hdmi, dp, default, off in the low byte */
+#define HL_OPTION_IOSPEED 205        /* HL_IOSPEED_ codes */
+#define HL_OPTION_IORANGE 209        /* default, head, full */
+#define HL_OPTION_3DMODE 220         /* 3D source or stream layout in the low 24 bits */
+#define HL_OPTION_HDMIFORMAT 226     /* colour format in bits 8..15, depth in the low byte */
 
 /* ---- mode words ---- */
+/* Video mode word. */
+#define HL_MODE_RASTERMASK 0x00000FFF
+#define HL_MODE_RATEVARIANT 0x00001000   /* the raster's rate divided by 1.001 */
+#define HL_MODE_RASTERNAMEMASK 0x00009FFF /* the bits that select a raster name */
+#define HL_MODE_PACKED 0x00004000
+#define HL_MODE_COLORMASK 0x001F0000
+#define HL_MODE_AUDIOMASK 0x00E00000
+#define HL_MODE_NBITMASK 0x3B000000
+#define HL_MODE_AUDIO16BIT 0x04000000 /* 16 bits per audio sample; clear: 32 */
+#define HL_MODE_STORAGE_FRAME 0x40000000
+#define HL_MODE_STORAGE_BOTTOM2TOP 0x80000000u
+
+/* Colour mode field of the video mode word. */
+#define HL_MODE_COLOR_YUV422 0x000000
+#define HL_MODE_COLOR_RGBA 0x010000
+#define HL_MODE_COLOR_LUMA 0x020000
+#define HL_MODE_COLOR_CHROMA 0x030000
+#define HL_MODE_COLOR_BGR 0x040000
+#define HL_MODE_COLOR_YUV422A 0x050000
+#define HL_MODE_COLOR_YUV444 0x060000
+#define HL_MODE_COLOR_YUV444A 0x070000
+#define HL_MODE_COLOR_YUV2QT 0x0A0000
+#define HL_MODE_COLOR_RGB 0x0B0000
+#define HL_MODE_COLOR_BGRA 0x0C0000
+#define HL_MODE_COLOR_YUV422_YUYV 0x0D0000
+#define HL_MODE_COLOR_ARGB 0x0E0000
+#define HL_MODE_COLOR_ABGR 0x0F0000
+#define HL_MODE_COLOR_ALPHA 0x100000
+#define HL_MODE_COLOR_ALPHA_422A 0x110000
+#define HL_MODE_COLOR_ALPHA_444A 0x120000
+#define HL_MODE_COLOR_ALPHA_A444 0x130000
+#define HL_MODE_COLOR_BAYER_BGGR 0x140000
+#define HL_MODE_COLOR_XYZ 0x150000
+#define HL_MODE_COLOR_YCC 0x160000
+#define HL_MODE_COLOR_YCC422 0x170000
+#define HL_MODE_COLOR_YUV444_VYU 0x180000
+#define HL_MODE_COLOR_BAYER_GBRG 0x1B0000
+#define HL_MODE_COLOR_BAYER_GRBG 0x1C0000
+#define HL_MODE_COLOR_BAYER_RGGB 0x1D0000
+
+/* Audio channel field of the video mode word. */
+#define HL_MODE_AUDIO_NOAUDIO 0x000000
+#define HL_MODE_AUDIO_6CH 0x200000
+#define HL_MODE_AUDIO_1CH 0x400000
+#define HL_MODE_AUDIO_8CH 0x600000
+#define HL_MODE_AUDIO_2CH 0x800000
+#define HL_MODE_AUDIO_4CH 0xC00000
+
+/* Bit depth and packing field of the video mode word. */
+#define HL_MODE_NBIT_8B 0x00000000
+#define HL_MODE_NBIT_10BQUELT 0x01000000
+#define HL_MODE_NBIT_10B 0x02000000
+#define HL_MODE_NBIT_10BDPX 0x03000000
+#define HL_MODE_NBIT_12B 0x08000000
+#define HL_MODE_NBIT_16BLE 0x09000000
+#define HL_MODE_NBIT_16BBE 0x0A000000
+#define HL_MODE_NBIT_10BLALE 0x0B000000
+#define HL_MODE_NBIT_10BRABE 0x20000000
+#define HL_MODE_NBIT_12BDPX 0x21000000
+#define HL_MODE_NBIT_10BRALEV2 0x23000000
+#define HL_MODE_NBIT_10BLABEV2 0x28000000
+#define HL_MODE_NBIT_10BLALEV2 0x29000000
+#define HL_MODE_NBIT_10BRABEV2 0x2A000000
+#define HL_MODE_NBIT_12BDPXLE 0x2B000000
+
+/* I/O mode word. */
+#define HL_IOMODE_FORMATMASK 0x000000FF
+#define HL_IOMODE_FORMAT2MASK 0x00007F00 /* second format, when HL_IOMODE_FORMAT2 is set */
+#define HL_IOMODE_FORMAT2 0x00008000
+#define HL_IOMODE_RANGEMASK 0x00030000
+#define HL_IOMODE_RANGE_HEAD 0x00010000
+#define HL_IOMODE_RANGE_FULL 0x00020000
+#define HL_IOMODE_MATRIXMASK 0x000C0000
+#define HL_IOMODE_MATRIX_601 0x00040000
+#define HL_IOMODE_MATRIX_274 0x00080000
+#define HL_IOMODE_RANGE2MASK 0x00300000  /* range of the second format */
+#define HL_IOMODE_MATRIX2MASK 0x00C00000 /* matrix of the second format */
+#define HL_IOMODE_CLIP 0x01000000
+
+/* I/O formats (format field of the I/O mode word). */
+#define HL_IOMODE_YUV422 0
+#define HL_IOMODE_RGB 1
+#define HL_IOMODE_YUV444 2
+#define HL_IOMODE_YUV422A 3
+#define HL_IOMODE_RGBA 4
+#define HL_IOMODE_YUV444A 5
+#define HL_IOMODE_RGBA_SHIFT2 6
+#define HL_IOMODE_YUV422_12 7
+#define HL_IOMODE_YUV444_12 8
+#define HL_IOMODE_RGB_12 9
+#define HL_IOMODE_YUV422STEREO 10
+#define HL_IOMODE_XYZ 11
+#define HL_IOMODE_RGB_8 12
+#define HL_IOMODE_XYZ_12 13
+#define HL_IOMODE_YCC422 14
+#define HL_IOMODE_YCC 15
+#define HL_IOMODE_YCC_12 16
+#define HL_IOMODE_RGBA_8 17
+#define HL_IOMODE_YUV422A_12 18
+
+/* Sync mode word. */
+#define HL_SYNC_MASK 0x0000FFFF
+#define HL_SYNC_INTERNAL 0
+#define HL_SYNC_EXTERNAL 1
+#define HL_SYNC_ANALOG 2  /* analog genlock */
+#define HL_SYNC_DIGITAL 3 /* digital genlock */
+#define HL_SYNC_SLAVE 4
+#define HL_SYNC_AUTO 5
+#define HL_SYNC_BILEVEL 7
+#define HL_SYNC_TRILEVEL 8
+#define HL_SYNC_HVTTL 9
+#define HL_SYNC_LTC 10
+#define HL_SYNC_HVTTL_EDGEMASK 0x000F0000 /* horizontal and vertical edges of HL_SYNC_HVTTL */
+#define HL_SYNC_HVTTL_HFVF 0x00000000
+#define HL_SYNC_HVTTL_HRVF 0x00010000
+#define HL_SYNC_HVTTL_HFVR 0x00020000
+#define HL_SYNC_HVTTL_HRVR 0x00030000
+#define HL_SYNC_SDTV 0x00100000
+
+/* Sync output word. */
+#define HL_SYNCOUT_SIGNALMASK 0x000000FF
+#define HL_SYNCOUT_OFF 0
+#define HL_SYNCOUT_BILEVEL 1
+#define HL_SYNCOUT_TRILEVEL 2
+#define HL_SYNCOUT_HVTTL_HFVF 3
+#define HL_SYNCOUT_USERDEF 4
+#define HL_SYNCOUT_DEFAULT 6
+#define HL_SYNCOUT_HVTTL_HRVF 7
+#define HL_SYNCOUT_HVTTL_HFVR 8
+#define HL_SYNCOUT_HVTTL_HRVR 9
+#define HL_SYNCOUT_AUTOMATIC 10
+#define HL_SYNCOUT_WHEREMASK 0x0000F000
+#define HL_SYNCOUT_MAIN 0x00001000
+#define HL_SYNCOUT_MODULE 0x00002000
+#define HL_SYNCOUT_GREEN 0x00004000 /* sync on green */
+#define HL_SYNCOUT_LEVELMASK 0x00FF0000 /* tenths of a volt; 0: no level */
+#define HL_SYNCOUT_LEVELSHIFT 16
+
+/* Edit preset bits. */
+#define HL_PRESET_VIDEO 0x001
+#define HL_PRESET_AUDIO12 0x002
+#define HL_PRESET_AUDIO34 0x004
+#define HL_PRESET_KEY 0x008
+#define HL_PRESET_TIMECODE 0x010
+#define HL_PRESET_S 0x020 /* letter S; written as nothing */
+#define HL_PRESET_AUDIO56 0x040
+#define HL_PRESET_AUDIO78 0x080
+#define HL_PRESET_AUDIO910 0x100
+#define HL_PRESET_AUDIO1112 0x200
+#define HL_PRESET_AUDIO1314 0x400
+#define HL_PRESET_AUDIO1516 0x800
+
+/* I/O speeds. */
+#define HL_IOSPEED_1GB5 1
+#define HL_IOSPEED_3GBA 2
+#define HL_IOSPEED_3GBB 3
+#define HL_IOSPEED_SDTV 4
 
 #endif
