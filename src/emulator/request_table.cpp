@@ -21,6 +21,22 @@ constexpr Row rows[] = {
     {HL_CMD_MAPMEM, answer_mapmem},
     {HL_CMD_ASYNC_RESULT, answer_async_result},
     {HL_CMD_STREAMBUFFER_INFO, answer_streambuffer_info},
+    {HL_CMD_OPTION, answer_option},
+    {HL_CMD_OPTION_AT, answer_option_at},
+    {HL_CMD_MENU, answer_menu},
+    {HL_CMD_MEMORY, answer_memory_control},
+    {HL_CMD_OPMODE, answer_opmode},
+    {HL_CMD_JACK, answer_jack},
+    {HL_CMD_JACKMEMORY, answer_jack_memory},
+    {HL_CMD_JACK_MATRIX, answer_jack_matrix},
+    {HL_CMD_MASTERINFO, answer_master_info},
+    {HL_CMD_MASTERTCINFO, answer_master_tcinfo},
+    {HL_CMD_MASTERRAW, answer_master_raw},
+    {HL_CMD_SLAVE, answer_slave_mode},
+    {HL_CMD_SLAVEINFO_GET, answer_slaveinfo_get},
+    {HL_CMD_SLAVEINFO_SET, answer_slaveinfo_set},
+    {HL_CMD_DISPLAYLIST, answer_displaylist},
+    {HL_CMD_SLAVEINFO_VDCP, answer_slaveinfo_vdcp},
 };
 
 constexpr bool codes_unique() {

@@ -4,7 +4,6 @@
 #include "quelt_clib.h"
 #include <cstdint>
 
-#include "queltoem/option_record_pending.h"
 
 namespace quelt {
 

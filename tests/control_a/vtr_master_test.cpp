@@ -3,7 +3,6 @@
 
 #include "control_fixture.h"
 #include "emulator/answers/vtr_master_model.h"
-#include "queltoem/option_record_pending.h"
 #include "queltoem/requests.h"
 
 namespace quelt::test {

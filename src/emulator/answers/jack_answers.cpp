@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "emulator/answers/control_answers.h"
 #include "emulator/answers/jack_state.h"
+#include "emulator/handlers.h"
 
 namespace quelt::emu {
 namespace {

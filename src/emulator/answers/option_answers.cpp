@@ -2,10 +2,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "emulator/answers/control_answers.h"
 #include "emulator/answers/option_state.h"
 #include "emulator/answers/vtr_master_model.h"
-#include "queltoem/option_record_pending.h"
+#include "emulator/handlers.h"
 
 namespace quelt::emu {
 namespace {

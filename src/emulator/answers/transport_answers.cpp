@@ -1,6 +1,6 @@
 // Transport and memory commands (41) and operation modes (23) of the emulated driver.
-#include "emulator/answers/control_answers.h"
 #include "emulator/answers/transport_state.h"
+#include "emulator/handlers.h"
 
 namespace quelt::emu {
 

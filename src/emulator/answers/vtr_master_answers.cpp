@@ -1,6 +1,6 @@
 // VTR master requests of the emulated driver: status (26), timecode (24), raw commands (103).
-#include "emulator/answers/control_answers.h"
 #include "emulator/answers/vtr_master_model.h"
+#include "emulator/handlers.h"
 
 namespace quelt::emu {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "emulator/answers/control_answers.h"
 #include "emulator/answers/vtr_slave_state.h"
+#include "emulator/handlers.h"
 
 namespace quelt::emu {
 namespace {
