@@ -15,8 +15,8 @@ enum Option : int {
   video_mode = 68,
 };
 
-constexpr std::uint32_t audio_channel_field = 0x00E00000;
-constexpr std::uint32_t audio_16bit_flag = 0x04000000;
+constexpr std::uint32_t audio_channel_field = HL_MODE_AUDIOMASK;
+constexpr std::uint32_t audio_16bit_flag = HL_MODE_AUDIO16BIT;
 
 struct ChannelCode {
   std::uint32_t field;
@@ -24,11 +24,11 @@ struct ChannelCode {
 };
 
 constexpr std::array<ChannelCode, 5> channel_codes{{
-    {0x200000, 6},
-    {0x400000, 1},
-    {0x600000, 8},
-    {0x800000, 2},
-    {0xC00000, 4},
+    {HL_MODE_AUDIO_6CH, 6},
+    {HL_MODE_AUDIO_1CH, 1},
+    {HL_MODE_AUDIO_8CH, 8},
+    {HL_MODE_AUDIO_2CH, 2},
+    {HL_MODE_AUDIO_4CH, 4},
 }};
 
 int channel_count(std::uint32_t mode) {

@@ -44,6 +44,19 @@ TEST_F(VtrSlaveTest, SlaveModes) {
   EXPECT_EQ(requests(), 0u);
 }
 
+TEST_F(VtrSlaveTest, SlaveHandleOpensWithOption46Set) {
+  int value = -1;
+  EXPECT_EQ(hl_vtrslave_get(hl_, 46, &value), HL_OK);
+  EXPECT_EQ(value, 0);
+  close();
+  ASSERT_EQ(hl_openex(&hl_, const_cast<char*>("PCI,card:0"), 14, 0x10, 0, 0), HL_OK);
+  EXPECT_EQ(hl_vtrslave_get(hl_, 46, &value), HL_OK);
+  EXPECT_EQ(value, 1);
+  EXPECT_EQ(hl_vtrslave_set(hl_, 46, 0), HL_OK);
+  EXPECT_EQ(hl_vtrslave_get(hl_, 46, &value), HL_OK);
+  EXPECT_EQ(value, 0);
+}
+
 TEST_F(VtrSlaveTest, SlaveInformationTravelsByFieldName) {
   hl_slaveinfo written{};
   written.command_cmd = 0x2001;
