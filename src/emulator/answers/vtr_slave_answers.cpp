@@ -15,6 +15,15 @@ constexpr std::uint32_t vdcp_version = 1;
 std::uint32_t low(std::uint64_t value) { return static_cast<std::uint32_t>(value); }
 std::uint32_t high(std::uint64_t value) { return static_cast<std::uint32_t>(value >> 32); }
 
+// The slave side's tick and clock, in the two words each that the records carry.
+template <class Record>
+void stamp_time(Record& record, const VtrSlaveState& state) {
+  record.tick_low = low(state.tick);
+  record.tick_high = high(state.tick);
+  record.clock_low = low(state.clock);
+  record.clock_high = high(state.clock);
+}
+
 }  // namespace
 
 std::vector<orvel_slaveinfolist_entry> VtrSlaveState::default_displaylist() {
@@ -62,10 +71,7 @@ int answer_displaylist(Board& board, Exchange& exchange) {
   const std::size_t count = std::min(room, state.displaylist.size());
   std::copy_n(state.displaylist.begin(), count, record->list);
   record->count = state.reported_count.value_or(static_cast<std::uint32_t>(count));
-  record->tick_low = low(state.tick);
-  record->tick_high = high(state.tick);
-  record->clock_low = low(state.clock);
-  record->clock_high = high(state.clock);
+  stamp_time(*record, state);
   record->timecode = state.timecode;
   record->userbytes = state.userbytes;
   return HL_OK;
@@ -78,10 +84,7 @@ int answer_slaveinfo_vdcp(Board& board, Exchange& exchange) {
   const std::size_t length = std::min(state.clipid.size(), sizeof(record->clipidstr));
   std::memcpy(record->clipidstr, state.clipid.data(), length);
   record->cliplength = state.reported_cliplength.value_or(static_cast<std::uint8_t>(length));
-  record->tick_low = low(state.tick);
-  record->tick_high = high(state.tick);
-  record->clock_low = low(state.clock);
-  record->clock_high = high(state.clock);
+  stamp_time(*record, state);
   record->loopcount = state.loopcount;
   record->speed = state.speed;
   return HL_OK;
