@@ -1,9 +1,9 @@
 // The option request (71), shared by the option calls and the VTR parameter calls.
 #pragma once
 
-#include "quelt_clib.h"
 #include <cstdint>
 
+#include "quelt_clib.h"
 
 namespace quelt {
 

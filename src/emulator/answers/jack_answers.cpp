@@ -12,11 +12,26 @@ namespace {
 
 constexpr std::uint32_t full_percent = 100;
 
+enum JackCommand : std::uint32_t {
+  name_of = 0,
+  number_of = 1,
+  option_set = 2,
+  option_get = 3,
+  query = 4,
+  status = 7,
+};
+
+enum MatrixCommand : std::uint32_t {
+  load_numbers = 1,
+  select_types = 2,
+  read_matrix = 3,
+};
+
 const Jack* jack_of(const JackState& state, std::uint32_t jack) {
   return jack < state.jacks.size() ? &state.jacks[jack] : nullptr;
 }
 
-int number_of(const JackState& state, orvel_jack& record) {
+int find_by_name(const JackState& state, orvel_jack& record) {
   const std::string_view name(record.string, strnlen(record.string, sizeof(record.string)));
   const auto found = std::ranges::find(state.jacks, name, &Jack::name);
   if (found == state.jacks.end()) return HL_ERROR_JACK_INVALID;
@@ -54,23 +69,23 @@ int answer_jack(Board& board, Exchange& exchange) {
   auto* record = exchange.as<orvel_jack>();
   if (record == nullptr) return HL_ERROR_PARAMETER;
   auto& state = board.states.get<JackState>();
-  if (record->command == 1) return number_of(state, *record);
+  if (record->command == number_of) return find_by_name(state, *record);
   const Jack* jack = jack_of(state, record->jack);
   if (jack == nullptr) return HL_ERROR_JACK_INVALID;
   switch (record->command) {
-    case 0:
+    case name_of:
       std::memcpy(record->string, jack->name.data(), std::min(jack->name.size(), sizeof(record->string)));
       return HL_OK;
-    case 2:
+    case option_set:
       state.options[{record->jack, record->option}] = record->value;
       return HL_OK;
-    case 3:
+    case option_get:
       record->value = state.options[{record->jack, record->option}];
       return HL_OK;
-    case 4:
+    case query:
       record->value = state.queries[{record->jack, record->option}];
       return HL_OK;
-    case 7:
+    case status:
       record->channel = jack->channel;
       record->card2host = jack->card2host ? 1 : 0;
       return HL_OK;
@@ -99,11 +114,11 @@ int answer_jack_matrix(Board& board, Exchange& exchange) {
   auto& state = board.states.get<JackState>();
   if (jack_of(state, record->jack) == nullptr) return HL_ERROR_JACK_INVALID;
   switch (record->command) {
-    case 1:
-    case 2:
+    case load_numbers:
+    case select_types:
       state.matrices[record->jack] = *record;
       return HL_OK;
-    case 3: {
+    case read_matrix: {
       const auto found = state.matrices.find(record->jack);
       const orvel_jack_matrix stored = found != state.matrices.end() ? found->second : orvel_jack_matrix{};
       std::ranges::copy(stored.matrix, record->matrix);

@@ -9,6 +9,19 @@
 namespace quelt::emu {
 namespace {
 
+enum Command : std::uint32_t {
+  get = 0,
+  set = 1,
+  load = 2,
+  save = 3,
+  slave_get = 4,
+  slave_set = 5,
+  master_get = 6,
+  master_set = 7,
+  trace_get = 8,
+  trace_set = 9,
+};
+
 std::uint32_t value_in(const std::map<std::uint32_t, std::uint32_t>& values, std::uint32_t key) {
   const auto found = values.find(key);
   return found == values.end() ? 0 : found->second;
@@ -53,31 +66,31 @@ int answer_option(Board& board, Exchange& exchange) {
   if (record == nullptr) return HL_ERROR_PARAMETER;
   auto& state = board.states.get<OptionState>();
   switch (record->command) {
-    case 0:
+    case get:
       record->value = value_in(state.current, record->option);
       return HL_OK;
-    case 1:
+    case set:
       return write_option(state, *record);
-    case 2:
+    case load:
       return load_option(state, *record);
-    case 3:
+    case save:
       return save_option(state, *record);
-    case 4:
+    case slave_get:
       record->value = value_in(state.slave, record->option);
       return HL_OK;
-    case 5:
+    case slave_set:
       state.slave[record->option] = record->value;
       return HL_OK;
-    case 6:
+    case master_get:
       record->value = board.states.get<VtrMaster>().parameter(record->option);
       record->value_high = 0;
       return HL_OK;
-    case 7:
+    case master_set:
       return board.states.get<VtrMaster>().command(record->option, record->value);
-    case 8:
+    case trace_get:
       record->value = value_in(state.trace, record->option);
       return HL_OK;
-    case 9:
+    case trace_set:
       state.trace[record->option] = record->value;
       return HL_OK;
     default:
