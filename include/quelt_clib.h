@@ -59,9 +59,218 @@ int hl_vtrslave_set(hl_handle* hl, int option, int value);
 
 /* ---- queries, versions, status ---- */
 
+int hl_query(hl_handle* hl, int cmd, int par, int* presult);
+
+/* One module of the version status. `release` holds the components as bytes patch, fix,
+   major, minor from the lowest address; `date` and `time` are BCD. */
+typedef struct hl_version {
+  union {
+    uint32_t version;
+    struct {
+      unsigned char patch;
+      unsigned char fix;
+      unsigned char major;
+      unsigned char minor;
+    } v;
+  } release;
+  int flags;
+  int rbeta;
+  union {
+    int date; /* day in bits 31..24, month 23..16, year 15..0 */
+    struct {
+      short yyyy;
+      char mm;
+      char dd;
+    } d;
+  } date;
+  union {
+    int time; /* minutes in bits 23..16, hours 15..8 */
+    struct {
+      char nn;
+      char hh;
+      char mm;
+      char ss;
+    } t;
+  } time;
+  int devicecount;
+  int modulecount; /* the library's own entry included */
+  char comment[64];
+  char module[32];
+  char res1[20];
+} hl_version;
+QUELT_LAYOUT(sizeof(hl_version) == 144);
+QUELT_LAYOUT(offsetof(hl_version, date) == 12);
+QUELT_LAYOUT(offsetof(hl_version, devicecount) == 20);
+QUELT_LAYOUT(offsetof(hl_version, comment) == 28);
+QUELT_LAYOUT(offsetof(hl_version, module) == 92);
+QUELT_LAYOUT(offsetof(hl_version, res1) == 124);
+
+/* Module 0 of every device is the library; module m >= 1 is the driver's module m - 1. */
+int hl_version_status(hl_handle* hl, hl_version* pversion, int versionsize, int deviceid,
+                      int moduleid, int spare);
+int hl_get_version(hl_handle* hl, hl_version* version, int id);
+/* 0 when library and driver have exactly this release, 1 when not. */
+int hl_version_check(hl_handle* hl, int major, int minor, int patch, int fix);
+/* 0 when the firmware is the recommended one, 30 when not; both versions as text. */
+int hl_version_check_firmware(hl_handle* hl, char* current, int current_size, char* recommended,
+                              int recommended_size);
+int hl_version_verify(hl_handle* hl, unsigned int spare, char* errorstring, int errorstringsize);
+
+/* Overall state of a board, combined from four driver answers. */
+typedef struct hl_info {
+  int size;
+  int version;
+  int config;
+  int colormode;
+  int xsize;
+  int ysize;
+  int sync;
+  int nbit;
+  struct {
+    int timecode;
+    int info;
+    int error;
+    int preset;
+    int preroll;
+    int postroll;
+    int editlag;
+    int parktime;
+    int autopark;
+    int timecodetype;
+    int tolerance;
+    int forcedropframe;
+    int device;
+    int inpoint;
+    int nframes;
+    int recoffset;
+    int disoffset;
+    int framerate;
+    int debug;
+    int flags;
+    int infobits[4];
+  } master;
+  struct {
+    int ramsize;
+    int disksize;
+    int nframes;
+    int genlock;
+    int ccube;
+    int audio;
+    int preset;
+    int key;
+    int mono;
+    int compression;
+    int rgbm;
+    int flags;
+    int reserved;
+    int storagexsize;
+    int storageysize;
+    int pad[1];
+  } setup;
+  struct {
+    int position;
+    int inpoint;
+    int outpoint;
+    int speed;
+    int speedbase;
+    int slavemode;
+    int state;
+    int error;
+    int sofdelay;
+    int iomode;
+    int clip_updateflag;
+    int tl_position;
+    int supervisorflag;
+    int framerate_mHz;
+    int positiontc;
+    int flags;
+  } video;
+} hl_info;
+QUELT_LAYOUT(sizeof(hl_info) == 64 * 4);
+QUELT_LAYOUT(offsetof(hl_info, master) == 8 * 4);
+QUELT_LAYOUT(offsetof(hl_info, setup) == 32 * 4);
+QUELT_LAYOUT(offsetof(hl_info, video) == 48 * 4);
+
+typedef struct hl_clock_info {
+  int year;
+  int month;
+  int day;
+  int weekday;
+  int hours;
+  int minutes;
+  int seconds;
+  int microseconds;
+  int pad[8];
+} hl_clock_info;
+QUELT_LAYOUT(sizeof(hl_clock_info) == 64);
+
+/* The timecodes of one direction, as in orvel_timecode_values. */
+typedef struct hl_timecode_info {
+  int size;
+  int tick;
+  int altc_tc;
+  int altc_ub;
+  int altc_received;
+  int avitc_tc[2];
+  int avitc_ub[2];
+  int afilm_tc[2];
+  int afilm_ub[2];
+  int aprod_tc[2];
+  int aprod_ub[2];
+  int vtr_tc;
+  int vtr_ub;
+  int vtr_received;
+  int dltc_tc;
+  int dltc_ub;
+  int dvitc_tc[2];
+  int dvitc_ub[2];
+  int dfilm_tc[2];
+  int dfilm_ub[2];
+  int dprod_tc[2];
+  int dprod_ub[2];
+  int tick_high;
+  int pad[31];
+} hl_timecode_info;
+QUELT_LAYOUT(sizeof(hl_timecode_info) == 66 * 4);
+
+typedef struct hl_hwverify_rec {
+  int version;
+  int queryindex;
+  int queryparam;
+  int expectedvalue;
+  int actualvalue;
+  int divisor;
+  int pad[3];
+} hl_hwverify_rec;
+QUELT_LAYOUT(sizeof(hl_hwverify_rec) == 36);
+
+int hl_status(hl_handle* hl, hl_info* info);
+/* Copies min(rastersize, 332) bytes of the raster definition and zeroes the rest of raster. */
+int hl_raster_status(hl_handle* hl, int rasterid, RM_HEAD* raster, int rastersize, int* nrasters,
+                     int spare);
+int hl_monitorinfo(hl_handle* hl, int map, char* buffer, int buffersize);
+int hl_realtimeclock(hl_handle* hl, int clocktype, hl_clock_info* pclock, int flags);
+int hl_timecode_feedback(hl_handle* hl, hl_timecode_info* input, hl_timecode_info* output);
+int hl_hwverify(hl_handle* hl, hl_hwverify_rec* hwverify, int spare);
+
 /* ---- registers, debug and trace ---- */
 
+/* Hands one debug option text (at most 1023 characters) to the driver. */
+int hl_debugoption(hl_handle* hl, char* option);
+int hl_debugoption_clear(hl_handle* hl);
+/* Copy the driver's debug text into buffer, never more than buffersize bytes. */
+int hl_debugprint(hl_handle* hl, char* buffer, int buffersize, int* pbuffercount);
+int hl_debugdump(hl_handle* hl, int debugid, char* buffer, int buffersize, int* pbuffercount,
+                 int flags, int spare);
+/* Writes one formatted line (at most 511 characters) into the driver's trace log. */
+void hl_trace(hl_handle* hl, char* string, ...);
+int hl_matrixfilter(hl_handle* hl, int inputfilter, int* pinputfilter, int inputdivisor,
+                    int outputfilter, int* poutputfilter, int outputdivisor);
+
 /* ---- timecode texts ---- */
+
+int hl_tc2asc(hl_handle* hl, int timecode, char* str, int len);
+int hl_asc2tc(hl_handle* hl, char* str, int* ptc);
 
 /* ---- option and query value names ---- */
 

@@ -193,6 +193,357 @@ QUELT_LAYOUT(offsetof(orvel_option, value_high) == 28);
 
 /* ---- records of the status requests ---- */
 
+/* Request 96: current and recommended firmware of the board. */
+typedef struct orvel_firmware_check {
+  orvel_base base;
+  uint32_t version_major;
+  uint32_t version_minor;
+  uint32_t version_patch;
+  uint32_t version_fix;
+  uint32_t recommended_major;
+  uint32_t recommended_minor;
+  uint32_t recommended_patch;
+  uint32_t recommended_fix;
+  uint32_t cardtype; /* card family: selects the view of `board` */
+  union {
+    uint32_t words[16]; /* even words current, the following odd word recommended */
+    struct {
+      uint32_t version_spartan, recommended_spartan;
+    } ombra;
+    struct {
+      uint32_t version_csrmux, recommended_csrmux, version_pixmux, recommended_pixmux;
+    } mervo;
+    struct {
+      uint32_t version_audio, recommended_audio, version_clock, recommended_clock;
+    } wistan;
+    struct {
+      uint32_t version_fx20, recommended_fx20;
+    } jpeg;
+    struct {
+      uint32_t version_audio, recommended_audio, version_dviinput, recommended_dviinput,
+          version_effects, recommended_effects;
+    } dremlo;
+    struct {
+      uint32_t version_spartan, recommended_spartan;
+    } brevix;
+    struct {
+      uint32_t version_machxo, recommended_machxo, version_plx, recommended_plx;
+    } tarsel;
+  } board;
+  uint32_t features;
+  uint32_t padding[7];
+} orvel_firmware_check;
+QUELT_LAYOUT(sizeof(orvel_firmware_check) == 148);
+QUELT_LAYOUT(offsetof(orvel_firmware_check, recommended_major) == 32);
+QUELT_LAYOUT(offsetof(orvel_firmware_check, cardtype) == 48);
+QUELT_LAYOUT(offsetof(orvel_firmware_check, board) == 52);
+QUELT_LAYOUT(offsetof(orvel_firmware_check, features) == 116);
+QUELT_LAYOUT(offsetof(orvel_firmware_check, padding) == 120);
+
+/* Request 21: video setup. */
+typedef struct orvel_video {
+  orvel_base base;
+  uint32_t flags;
+  uint32_t mode;
+  uint32_t sync;
+  uint32_t hdelay;
+  uint32_t carrier;
+  uint32_t svhs;
+  uint32_t vdelay;
+  uint32_t xsize;
+  uint32_t ysize;
+  uint32_t nbits;
+  uint32_t overlay;
+  uint32_t inputport;
+  uint32_t genlock;
+  uint32_t format;
+  uint32_t fps;
+  uint32_t interlace;
+  uint32_t streamer;
+  uint32_t field1size;
+  uint32_t field2size;
+  uint32_t iomode;
+  uint32_t dropframe;
+  uint32_t syncout;
+  uint32_t outduringrec;
+  uint32_t fieldcount;
+  uint32_t segmented;
+  uint32_t syncoutdelay;
+  uint32_t rasterid;
+  uint32_t gamma;
+  uint32_t gamma_red;
+  uint32_t gamma_green;
+  uint32_t gamma_blue;
+  uint32_t matrix;
+  uint32_t pad1;
+  uint32_t syncoutvdelay;
+  uint32_t syncstate;
+  uint32_t pulldownfps;
+} orvel_video;
+QUELT_LAYOUT(sizeof(orvel_video) == 160);
+QUELT_LAYOUT(offsetof(orvel_video, mode) == 20);
+QUELT_LAYOUT(offsetof(orvel_video, fps) == 72);
+QUELT_LAYOUT(offsetof(orvel_video, iomode) == 92);
+QUELT_LAYOUT(offsetof(orvel_video, dropframe) == 96);
+QUELT_LAYOUT(offsetof(orvel_video, pulldownfps) == 156);
+
+/* Request 26: state of the VTR master. The 64-bit ticks are high << 32 | low. */
+typedef struct orvel_masterinfo {
+  orvel_base base;
+  uint32_t vtr_flags;
+  uint32_t vtr_error;
+  uint32_t vtr_timecode;
+  uint32_t vtr_tolerance;
+  uint32_t vtr_parktime;
+  uint32_t vtr_editlag;
+  uint32_t vtr_preroll;
+  uint32_t vtr_postroll;
+  uint32_t vtr_device;
+  uint32_t vtr_inpoint;
+  uint32_t vtr_nframes;
+  uint32_t vtr_mode;
+  uint32_t vtr_state;
+  uint32_t vtr_edittick_low;
+  uint32_t vtr_info;
+  uint32_t vtr_preset;
+  uint32_t vtr_autopark;
+  uint32_t vtr_editing;
+  uint32_t vtr_timetick_low;
+  uint32_t vtr_disoffset;
+  uint32_t vtr_recoffset;
+  uint32_t vtr_tctype;
+  uint32_t vtr_devaction;
+  uint32_t vtr_devactiontick_low;
+  uint32_t vtr_infobits[4];
+  uint32_t vtr_edittick_high;
+  uint32_t vtr_timetick_high;
+  uint32_t vtr_devactiontick_high;
+  uint32_t pad[16];
+} orvel_masterinfo;
+QUELT_LAYOUT(sizeof(orvel_masterinfo) == 204);
+QUELT_LAYOUT(offsetof(orvel_masterinfo, vtr_edittick_low) == 68);
+QUELT_LAYOUT(offsetof(orvel_masterinfo, vtr_timetick_low) == 88);
+QUELT_LAYOUT(offsetof(orvel_masterinfo, vtr_infobits) == 112);
+QUELT_LAYOUT(offsetof(orvel_masterinfo, vtr_devactiontick_high) == 136);
+QUELT_LAYOUT(offsetof(orvel_masterinfo, pad) == 140);
+
+/* Request 42: memory and clip state. */
+typedef struct orvel_memoryinfo {
+  orvel_base base;
+  uint32_t inpoint;
+  uint32_t outpoint;
+  uint32_t nframes;
+  uint32_t position;
+  uint32_t speed;
+  uint32_t speedbase;
+  uint32_t compression;
+  uint32_t xsize;
+  uint32_t ysize;
+  uint32_t framesize;
+  uint32_t memorysize_low;
+  uint32_t format;
+  uint32_t repeat;
+  uint32_t slowmotion;
+  uint32_t fastmotion;
+  uint32_t loopmode;
+  uint32_t nbits;
+  uint32_t delay;
+  uint32_t fps;
+  uint32_t interlace;
+  uint32_t posfield;
+  uint32_t streamer;
+  uint32_t dmahsw;
+  uint32_t preset;
+  uint32_t dropframe;
+  uint32_t videoformat;
+  uint32_t audioformat;
+  uint32_t segmented;
+  uint32_t fieldcount;
+  uint32_t pulldown;
+  uint32_t _nbit10type;
+  uint32_t yuvmatrix;
+  uint32_t nbittype;
+  uint32_t abits;
+  uint32_t achannels;
+  uint32_t afrequency;
+  uint32_t memorysize_high;
+} orvel_memoryinfo;
+QUELT_LAYOUT(sizeof(orvel_memoryinfo) == 164);
+QUELT_LAYOUT(offsetof(orvel_memoryinfo, xsize) == 44);
+QUELT_LAYOUT(offsetof(orvel_memoryinfo, format) == 60);
+QUELT_LAYOUT(offsetof(orvel_memoryinfo, fps) == 88);
+QUELT_LAYOUT(offsetof(orvel_memoryinfo, achannels) == 152);
+QUELT_LAYOUT(offsetof(orvel_memoryinfo, memorysize_high) == 160);
+
+/* Request 17: board and driver version. */
+typedef struct orvel_version {
+  orvel_base base;
+  uint32_t version_major;
+  uint32_t version_minor;
+  uint32_t command;
+  uint32_t _videocards;
+  uint32_t epldoptions;
+  uint32_t version_patch;
+  uint32_t loaderror;
+  uint32_t serialnumber;
+  uint32_t cardtype;
+  uint32_t debugdriver;
+  uint32_t cardoptions;
+  uint32_t _audiocards;
+  uint32_t cardversion;
+  uint32_t epldversion;
+  uint32_t epldloaderror;
+  uint32_t devmode;
+  uint32_t reserved;
+  uint32_t version_fix;
+} orvel_version;
+QUELT_LAYOUT(sizeof(orvel_version) == 88);
+QUELT_LAYOUT(offsetof(orvel_version, devmode) == 76);
+QUELT_LAYOUT(offsetof(orvel_version, version_fix) == 84);
+
+/* Definition of one video raster; the library copies it without reading it. */
+typedef struct RM_HEAD {
+  char id[8];
+  int sdata;
+  char name[48];
+  int lines;
+  int vrate;
+  int ilace;
+  int il_id;
+  int dfreq;
+  int dsout;
+  int rfreq;
+  int pels;
+  int clen;
+  int cdly;
+  int hlen;
+  int hdly;
+  int vlen[4];
+  int svlen[4];
+  int vdly[4];
+  int svdly[4];
+  int dvihsoffset;
+  int dvihswidth;
+  int dvivsoffset;
+  int dvivswidth;
+  int reserved1[16];
+  int vmod;
+  int svind;
+  int shlen;
+  int shdly;
+  int sof[4];
+  int options;
+  int group;
+  int reserved2[2];
+  int disable;
+  int clormap;
+  int nbitmap;
+  int abitmap;
+  int index;
+  int enable;
+  int unused[2];
+} RM_HEAD;
+QUELT_LAYOUT(sizeof(RM_HEAD) == 332);
+QUELT_LAYOUT(offsetof(RM_HEAD, name) == 12);
+QUELT_LAYOUT(offsetof(RM_HEAD, vlen) == 108);
+QUELT_LAYOUT(offsetof(RM_HEAD, reserved1) == 188);
+QUELT_LAYOUT(offsetof(RM_HEAD, sof) == 268);
+QUELT_LAYOUT(offsetof(RM_HEAD, disable) == 300);
+QUELT_LAYOUT(offsetof(RM_HEAD, unused) == 324);
+
+/* Request 64: one raster definition. */
+typedef struct orvel_rasterinfo {
+  orvel_base base;
+  uint32_t rasterid;
+  uint32_t nrasters; /* reply */
+  uint32_t command;
+  uint32_t spare[7];
+  RM_HEAD rmhead;
+} orvel_rasterinfo;
+QUELT_LAYOUT(sizeof(orvel_rasterinfo) == 388);
+QUELT_LAYOUT(offsetof(orvel_rasterinfo, rmhead) == 56);
+
+/* Request 99: monitor information block. */
+typedef struct orvel_monitorinfo {
+  orvel_base base;
+  uint32_t map;
+  uint32_t pad[7];
+  unsigned char buffer[256];
+} orvel_monitorinfo;
+QUELT_LAYOUT(sizeof(orvel_monitorinfo) == 304);
+QUELT_LAYOUT(offsetof(orvel_monitorinfo, buffer) == 48);
+
+/* Request 128: the board's real-time clock. */
+typedef struct orvel_realtimeclock {
+  orvel_base base;
+  uint32_t command;
+  uint32_t flags;
+  uint32_t pad[6];
+  uint32_t year;
+  uint32_t month;
+  uint32_t day;
+  uint32_t weekday;
+  uint32_t hours;
+  uint32_t minutes;
+  uint32_t seconds;
+  uint32_t microseconds;
+} orvel_realtimeclock;
+QUELT_LAYOUT(sizeof(orvel_realtimeclock) == 80);
+QUELT_LAYOUT(offsetof(orvel_realtimeclock, year) == 48);
+
+/* One direction of the timecode feedback: the timecodes sent or received. */
+typedef struct orvel_timecode_values {
+  uint32_t size;
+  uint32_t tick_low;
+  uint32_t altc_tc;
+  uint32_t altc_ub;
+  uint32_t altc_received;
+  uint32_t avitc_tc[2];
+  uint32_t avitc_ub[2];
+  uint32_t afilm_tc[2];
+  uint32_t afilm_ub[2];
+  uint32_t aprod_tc[2];
+  uint32_t aprod_ub[2];
+  uint32_t vtr_tc;
+  uint32_t vtr_ub;
+  uint32_t vtr_received;
+  uint32_t dltc_tc;
+  uint32_t dltc_ub;
+  uint32_t dvitc_tc[2];
+  uint32_t dvitc_ub[2];
+  uint32_t dfilm_tc[2];
+  uint32_t dfilm_ub[2];
+  uint32_t dprod_tc[2];
+  uint32_t dprod_ub[2];
+  uint32_t tick_high;
+  uint32_t pad[31];
+} orvel_timecode_values;
+QUELT_LAYOUT(sizeof(orvel_timecode_values) == 66 * 4);
+QUELT_LAYOUT(offsetof(orvel_timecode_values, vtr_tc) == 17 * 4);
+QUELT_LAYOUT(offsetof(orvel_timecode_values, tick_high) == 34 * 4);
+
+/* Request 100: timecodes sent and received. */
+typedef struct orvel_timecode_feedback {
+  orvel_base base;
+  orvel_timecode_values output;
+  orvel_timecode_values input;
+} orvel_timecode_feedback;
+QUELT_LAYOUT(sizeof(orvel_timecode_feedback) == 544);
+QUELT_LAYOUT(offsetof(orvel_timecode_feedback, input) == 280);
+
+/* Request 108: the first hardware self-check that failed. */
+typedef struct orvel_hwverify {
+  orvel_base base;
+  uint32_t queryindex;
+  uint32_t queryparam;
+  uint32_t expectedvalue;
+  uint32_t actualvalue;
+  uint32_t divisor;
+  uint32_t pad[8];
+} orvel_hwverify;
+QUELT_LAYOUT(sizeof(orvel_hwverify) == 68);
+QUELT_LAYOUT(offsetof(orvel_hwverify, divisor) == 32);
+
 /* ---- records of the device control requests ---- */
 
 /* ---- records of options, transport, jacks, VTR ---- */
@@ -332,50 +683,6 @@ typedef struct orvel_slave {
   uint32_t value;
 } orvel_slave;
 QUELT_LAYOUT(sizeof(orvel_slave) == 24);
-
-/* Request 26: state of the VTR master. */
-typedef struct orvel_masterinfo {
-  orvel_base base;
-  uint32_t vtr_flags;
-  uint32_t vtr_error;
-  uint32_t vtr_timecode;
-  uint32_t vtr_tolerance;
-  uint32_t vtr_parktime;
-  uint32_t vtr_editlag;
-  uint32_t vtr_preroll;
-  uint32_t vtr_postroll;
-  uint32_t vtr_device;
-  uint32_t vtr_inpoint;
-  uint32_t vtr_nframes;
-  uint32_t vtr_mode;
-  uint32_t vtr_state;
-  uint32_t vtr_edittick_low;
-  uint32_t vtr_info;
-  uint32_t vtr_preset;
-  uint32_t vtr_autopark;
-  uint32_t vtr_editing;
-  uint32_t vtr_timetick_low;
-  uint32_t vtr_disoffset;
-  uint32_t vtr_recoffset;
-  uint32_t vtr_tctype;
-  uint32_t vtr_devaction;
-  uint32_t vtr_devactiontick_low;
-  uint32_t vtr_infobits[4];
-  uint32_t vtr_edittick_high;
-  uint32_t vtr_timetick_high;
-  uint32_t vtr_devactiontick_high;
-  uint32_t pad[16];
-} orvel_masterinfo;
-QUELT_LAYOUT(sizeof(orvel_masterinfo) == 204);
-QUELT_LAYOUT(offsetof(orvel_masterinfo, vtr_mode) == 60);
-QUELT_LAYOUT(offsetof(orvel_masterinfo, vtr_edittick_low) == 68);
-QUELT_LAYOUT(offsetof(orvel_masterinfo, vtr_editing) == 84);
-QUELT_LAYOUT(offsetof(orvel_masterinfo, vtr_timetick_low) == 88);
-QUELT_LAYOUT(offsetof(orvel_masterinfo, vtr_devactiontick_low) == 108);
-QUELT_LAYOUT(offsetof(orvel_masterinfo, vtr_infobits) == 112);
-QUELT_LAYOUT(offsetof(orvel_masterinfo, vtr_edittick_high) == 128);
-QUELT_LAYOUT(offsetof(orvel_masterinfo, vtr_devactiontick_high) == 136);
-QUELT_LAYOUT(offsetof(orvel_masterinfo, pad) == 140);
 
 /* Request 24: timecode of the VTR master. */
 typedef struct orvel_mastertcinfo {

@@ -289,6 +289,17 @@ enum hl_request_code {
 };
 
 /* ---- debug ids (register access) ---- */
+/* The `debug` field of request 18 (orvel_debug): what the driver is to do. */
+#define HL_DEBUG_CSR_WRITE 54      /* write a 32-bit board register */
+#define HL_DEBUG_CSR_READ 55       /* read a 32-bit board register into `result` */
+#define HL_DEBUG_FLASH_REFRESH 73  /* refresh the flash information of a BreviX board */
+#define HL_DEBUG_OPTION 85         /* take the debug option text in `data` */
+#define HL_DEBUG_OPTION_CLEAR 87   /* clear every debug option */
+#define HL_DEBUG_BRIDGE_WRITE 112  /* write a register of the PLX bridge */
+#define HL_DEBUG_BRIDGE_READ 113   /* read a register of the PLX bridge into `result` */
+#define HL_DEBUG_CSR_QUERY 114     /* read a board register into the caller's word */
+#define HL_DEBUG_BATCH_OPEN 115    /* open a batch of register accesses */
+#define HL_DEBUG_BATCH_CLOSE 116   /* close the batch: the status of all its accesses */
 
 /* ---- query codes ---- */
 #define HL_QUERY_LIBVERSION 1 /* answered by the library */

@@ -231,7 +231,7 @@ class Board {
   Faults faults;
   BoardStates states;  // of the request answers, one per capability
   std::vector<RequestLogEntry> log;
-  std::size_t log_limit = 100000;  // when reached, the older half of the log is dropped
+  std::size_t log_limit = 10000;  // when reached, the older half of the log is dropped; 0: no log
   unsigned exchanges(std::uint32_t code) const;  // number of requests with this code
 
   // Handles one validated request and returns the cmd_reply to store.

@@ -133,7 +133,7 @@ int Emulator::open(const char* path, int) {
   Board& board = **it;
   if (board.faults.open_error != 0) return fail(board.faults.open_error);
   int fd = next_fd_++;
-  descriptors_.emplace(fd, Descriptor{&board, board.drivermagic, {}});
+  descriptors_.emplace(fd, Descriptor{&board, board.drivermagic, {}, false});
   return fd;
 }
 
@@ -141,10 +141,31 @@ int Emulator::close(int fd) {
   std::lock_guard guard(mutex_);
   Descriptor* descriptor = find(fd);
   if (!descriptor) return fail(EBADF);
-  descriptor->board->save();
+  // The library's node search opens and closes every node; only a used descriptor saves.
+  if (descriptor->used) descriptor->board->save();
   descriptors_.erase(fd);
   changed_.notify_all();
   return 0;
+}
+
+bool Emulator::magic_fits(const Descriptor& descriptor, const orvel_base& header) {
+  switch (header.cmd_code) {
+    case HL_CMD_OPEN:
+      return header.cmd_magic == ORVEL_MAGIC;
+    case HL_CMD_CANCEL:
+      // The cancel is sent from where the driver magic is not known.
+      return header.cmd_magic == ORVEL_MAGIC || header.cmd_magic == descriptor.magic;
+    default:
+      return header.cmd_magic == descriptor.magic;
+  }
+}
+
+// What later requests on the descriptor carry, after the open request was answered.
+void Emulator::learn_magic(Descriptor& descriptor, int open_reply) {
+  if (open_reply == HL_OK || open_reply == HL_ACTIVE)
+    descriptor.magic = descriptor.board->drivermagic;
+  else if (open_reply == HL_ERROR_NOTIMPLEMENTED)
+    descriptor.magic = ORVEL_MAGIC;  // a driver without the open request takes the record magic
 }
 
 // How much of a record the driver reads and writes back: never more than cmd_size, nor more
@@ -167,14 +188,14 @@ int Emulator::ioctl(int fd, unsigned long request, void* record) {
   orvel_base header;
   std::memcpy(&header, record, sizeof header);
   if (header.cmd_size < sizeof header || header.cmd_size > kMaxRecord) return fail(EINVAL);
-  const std::uint32_t expected = header.cmd_code == HL_CMD_OPEN ? ORVEL_MAGIC : descriptor->magic;
-  if (header.cmd_magic != expected) return fail(EBADMSG);
+  if (!magic_fits(*descriptor, header)) return fail(EBADMSG);
 
   // The driver works on its own copy, as a kernel driver would.
   std::vector<std::uint8_t> copy(record_extent(*descriptor, header));
   std::memcpy(copy.data(), record, copy.size());
   Exchange exchange(copy);
   exchange.bind(&descriptor->tickets);
+  descriptor->used = true;
   Board& board = *descriptor->board;
   int reply = board.dispatch(exchange);
 
@@ -185,10 +206,7 @@ int Emulator::ioctl(int fd, unsigned long request, void* record) {
     reply = HL_ACTIVE;
   }
   exchange.header().cmd_reply = static_cast<std::uint32_t>(reply);
-  if (header.cmd_code == HL_CMD_OPEN && (reply == HL_OK || reply == HL_ACTIVE))
-    descriptor->magic = board.drivermagic;
-  else if (header.cmd_code == HL_CMD_OPEN && reply == HL_ERROR_NOTIMPLEMENTED)
-    descriptor->magic = ORVEL_MAGIC;  // a driver without the open request takes the record magic
+  if (header.cmd_code == HL_CMD_OPEN) learn_magic(*descriptor, reply);
   std::memcpy(record, copy.data(), copy.size());
   changed_.notify_all();
   return 0;

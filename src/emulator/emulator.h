@@ -71,8 +71,11 @@ class Emulator {
     Board* board;
     std::uint32_t magic;  // what later requests must carry
     Tickets tickets;
+    bool used = false;  // has carried a request, so closing it may have something to save
   };
   Descriptor* find(int fd);
+  static bool magic_fits(const Descriptor& descriptor, const orvel_base& header);
+  static void learn_magic(Descriptor& descriptor, int open_reply);
   std::uint32_t record_extent(Descriptor& descriptor, const orvel_base& header) const;
   std::uint32_t next_ticket();
   int wait(int fd, std::int32_t ticket, std::int32_t timeout_ms);

@@ -41,7 +41,6 @@ ssize_t node_pwrite(int fd, const void* buf, size_t n, off_t offset) {
   return e ? e->pwrite(fd, buf, n, offset) : -1;
 }
 void* node_mmap(void* addr, size_t len, int prot, int flags, int fd, off_t offset) {
-  if (flags & MAP_ANONYMOUS) return ::mmap(addr, len, prot, flags, -1, 0);
   Emulator* e = serving();
   return e ? e->mmap(addr, len, prot, flags, fd, offset) : MAP_FAILED;
 }

@@ -37,6 +37,21 @@ constexpr Row rows[] = {
     {HL_CMD_SLAVEINFO_SET, answer_slaveinfo_set},
     {HL_CMD_DISPLAYLIST, answer_displaylist},
     {HL_CMD_SLAVEINFO_VDCP, answer_slaveinfo_vdcp},
+    {HL_CMD_QUERY, answer_query},
+    {HL_CMD_VERSIONS, answer_versions},
+    {HL_CMD_FIRMWARE_CHECK, answer_firmware_check},
+    {HL_CMD_VIDEO, answer_video},
+    {HL_CMD_MEMORYINFO, answer_memoryinfo},
+    {HL_CMD_VERSION, answer_version},
+    {HL_CMD_RASTERINFO, answer_rasterinfo},
+    {HL_CMD_MONITORINFO, answer_monitorinfo},
+    {HL_CMD_CLOCK, answer_clock},
+    {HL_CMD_REALTIMECLOCK, answer_realtimeclock},
+    {HL_CMD_TIMECODE_FEEDBACK, answer_timecode_feedback},
+    {HL_CMD_HWVERIFY, answer_hwverify},
+    {HL_CMD_DEBUG, answer_debug},
+    {HL_CMD_DEBUGDUMP, answer_debugdump},
+    {HL_CMD_TRACE, answer_trace},
 };
 
 constexpr bool codes_unique() {

@@ -79,9 +79,11 @@ TEST_F(Async, APollTimesOutUntilTheRequestCompletes) {
 
 TEST_F(Async, CancelledRequestsEndTheirPolls) {
   std::uint32_t first = post(std::nullopt), second = post(std::nullopt);
-  auto cancel = make_record<orvel_unixcancel>(HL_CMD_CANCEL, magic);
+  // The library sends the cancel with the record magic.
+  auto cancel = make_record<orvel_unixcancel>(HL_CMD_CANCEL, ORVEL_MAGIC);
   cancel.irpmagic = first;
-  EXPECT_EQ(answer(fd, HL_CMD_CANCEL, cancel), 0);
+  ASSERT_EQ(ops->ioctl(fd, 0, &cancel), 0);
+  EXPECT_EQ(cancel.base.cmd_reply, 0u);
   EXPECT_EQ(poll(first, -1), ECANCELED);
   EXPECT_EQ(poll(second, 0), EAGAIN);
   cancel.irpmagic = 0;

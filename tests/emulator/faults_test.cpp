@@ -24,9 +24,10 @@ TEST_F(BoardFaults, TheNthExchangeOfACodeFails) {
   std::vector<int> answers;
   for (int i = 0; i < 5; ++i) answers.push_back(request(HL_CMD_QUERY));
   EXPECT_EQ(answers, (std::vector<int>{HL_ERROR_SLEEPING, 0, 0, HL_ERROR_TIMEOUT, 0}));
-  EXPECT_EQ(request(HL_CMD_VERSIONS), 0);
+  constexpr std::uint32_t unhandled = 200;  // a code whose record no handler reads
+  EXPECT_EQ(request(unhandled), 0);
   EXPECT_EQ(board.exchanges(HL_CMD_QUERY), 5u);
-  EXPECT_EQ(board.exchanges(HL_CMD_VERSIONS), 1u);
+  EXPECT_EQ(board.exchanges(unhandled), 1u);
   EXPECT_EQ(board.exchanges(HL_CMD_DEBUG), 0u);
 }
 

@@ -52,10 +52,12 @@ TEST_F(Persistence, ALaterRunSeesWhatAnEarlierOneWrote) {
   EXPECT_EQ(other.board(0).nv("flash", 4096)[10], 0xFF);
 }
 
-TEST_F(Persistence, ClosingADescriptorSaves) {
+TEST_F(Persistence, ClosingAUsedDescriptorSaves) {
   start("generic:serial=5", dir);
-  int fd = open_board();
   emu->board(0).nv("flash", 64)[0] = 0x00;
+  EXPECT_EQ(ops->close(open_node()), 0);  // a probe of the node search
+  EXPECT_TRUE(files().empty());
+  int fd = open_board();
   EXPECT_TRUE(files().empty());
   EXPECT_EQ(ops->close(fd), 0);
   Emulator meanwhile("generic:serial=5", dir);

@@ -8,7 +8,8 @@ int answer_master_info(Board& board, Exchange& exchange) {
   auto* record = exchange.as<orvel_masterinfo>();
   if (record == nullptr) return HL_ERROR_PARAMETER;
   board.states.get<VtrMaster>().status(*record);
-  return HL_OK;
+  // Fields that the board's keys fix ("master.vtr_mode=...") override the model.
+  return answer_masterinfo(board, exchange);
 }
 
 int answer_master_tcinfo(Board& board, Exchange& exchange) {

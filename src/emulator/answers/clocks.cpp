@@ -1,0 +1,67 @@
+// The board's clocks: the field tick and microsecond clock (61) and the real-time clock (128).
+// The key "rtc=unset" makes the real-time clock run without a valid time (226).
+#include <chrono>
+#include <ctime>
+
+#include "emulator/handlers.h"
+#include "quelt_setup.h"
+
+namespace quelt::emu {
+
+namespace {
+
+// Request 61 as the driver knows it.
+struct ClockRecord {
+  orvel_base base;
+  std::uint32_t command;
+  std::uint32_t tick_low;
+  std::uint32_t clock_high;
+  std::uint32_t clock_low;
+  std::uint32_t tick_high;
+  std::uint32_t pad[16];
+};
+static_assert(sizeof(ClockRecord) == 100);
+static_assert(offsetof(ClockRecord, tick_high) == 32);
+
+constexpr std::uint64_t field_microseconds = 20000;  // 50 fields per second
+
+std::uint64_t microseconds_now() {
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
+}
+
+}  // namespace
+
+int answer_clock(Board&, Exchange& exchange) {
+  auto* record = exchange.as<ClockRecord>();
+  if (record == nullptr) return HL_ERROR_PARAMETER;
+  const std::uint64_t clock = microseconds_now();
+  const std::uint64_t tick = clock / field_microseconds;
+  record->tick_low = static_cast<std::uint32_t>(tick);
+  record->tick_high = static_cast<std::uint32_t>(tick >> 32);
+  record->clock_low = static_cast<std::uint32_t>(clock);
+  record->clock_high = static_cast<std::uint32_t>(clock >> 32);
+  return HL_OK;
+}
+
+int answer_realtimeclock(Board& board, Exchange& exchange) {
+  auto* record = exchange.as<orvel_realtimeclock>();
+  if (record == nullptr) return HL_ERROR_PARAMETER;
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  const auto since_second = now - std::chrono::system_clock::from_time_t(seconds);
+  record->year = static_cast<std::uint32_t>(utc.tm_year + 1900);
+  record->month = static_cast<std::uint32_t>(utc.tm_mon + 1);
+  record->day = static_cast<std::uint32_t>(utc.tm_mday);
+  record->weekday = static_cast<std::uint32_t>(utc.tm_wday);
+  record->hours = static_cast<std::uint32_t>(utc.tm_hour);
+  record->minutes = static_cast<std::uint32_t>(utc.tm_min);
+  record->seconds = static_cast<std::uint32_t>(utc.tm_sec);
+  record->microseconds = static_cast<std::uint32_t>(
+      std::chrono::duration_cast<std::chrono::microseconds>(since_second).count());
+  return board.config().text("rtc") == "unset" ? HL_ERROR_WRONG_TIME : HL_OK;
+}
+
+}  // namespace quelt::emu

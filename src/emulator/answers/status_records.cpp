@@ -1,0 +1,116 @@
+// The status records: video setup (21), VTR master (26), memory (42) and board version (17).
+// A board shows a 1080-line picture at 25 frames per second in a memory of 100 frames unless
+// its keys ("video.fps=30", "memory.format=7", ...) say otherwise.
+#include <array>
+
+#include "emulator/answers/record_fields.h"
+#include "emulator/handlers.h"
+#include "quelt_setup.h"
+
+namespace quelt::emu {
+
+namespace {
+
+#define FIELD(record, name) RecordField{#name, offsetof(record, name)}
+
+constexpr std::array video_fields = {
+    FIELD(orvel_video, flags),      FIELD(orvel_video, mode),      FIELD(orvel_video, sync),
+    FIELD(orvel_video, hdelay),     FIELD(orvel_video, vdelay),    FIELD(orvel_video, xsize),
+    FIELD(orvel_video, ysize),      FIELD(orvel_video, nbits),     FIELD(orvel_video, genlock),
+    FIELD(orvel_video, format),     FIELD(orvel_video, fps),       FIELD(orvel_video, interlace),
+    FIELD(orvel_video, iomode),     FIELD(orvel_video, dropframe), FIELD(orvel_video, syncout),
+    FIELD(orvel_video, segmented),  FIELD(orvel_video, rasterid),  FIELD(orvel_video, syncstate),
+};
+
+constexpr std::array master_fields = {
+    FIELD(orvel_masterinfo, vtr_flags),     FIELD(orvel_masterinfo, vtr_error),
+    FIELD(orvel_masterinfo, vtr_timecode),  FIELD(orvel_masterinfo, vtr_tolerance),
+    FIELD(orvel_masterinfo, vtr_parktime),  FIELD(orvel_masterinfo, vtr_editlag),
+    FIELD(orvel_masterinfo, vtr_preroll),   FIELD(orvel_masterinfo, vtr_postroll),
+    FIELD(orvel_masterinfo, vtr_device),    FIELD(orvel_masterinfo, vtr_inpoint),
+    FIELD(orvel_masterinfo, vtr_nframes),   FIELD(orvel_masterinfo, vtr_mode),
+    FIELD(orvel_masterinfo, vtr_state),     FIELD(orvel_masterinfo, vtr_info),
+    FIELD(orvel_masterinfo, vtr_preset),    FIELD(orvel_masterinfo, vtr_autopark),
+    FIELD(orvel_masterinfo, vtr_disoffset), FIELD(orvel_masterinfo, vtr_recoffset),
+    FIELD(orvel_masterinfo, vtr_tctype),
+};
+
+constexpr std::array memory_fields = {
+    FIELD(orvel_memoryinfo, inpoint),        FIELD(orvel_memoryinfo, outpoint),
+    FIELD(orvel_memoryinfo, nframes),        FIELD(orvel_memoryinfo, position),
+    FIELD(orvel_memoryinfo, speed),          FIELD(orvel_memoryinfo, speedbase),
+    FIELD(orvel_memoryinfo, compression),    FIELD(orvel_memoryinfo, xsize),
+    FIELD(orvel_memoryinfo, ysize),          FIELD(orvel_memoryinfo, framesize),
+    FIELD(orvel_memoryinfo, memorysize_low), FIELD(orvel_memoryinfo, memorysize_high),
+    FIELD(orvel_memoryinfo, format),         FIELD(orvel_memoryinfo, nbits),
+    FIELD(orvel_memoryinfo, fps),            FIELD(orvel_memoryinfo, interlace),
+    FIELD(orvel_memoryinfo, preset),         FIELD(orvel_memoryinfo, dropframe),
+    FIELD(orvel_memoryinfo, achannels),      FIELD(orvel_memoryinfo, afrequency),
+};
+
+constexpr std::array version_fields = {
+    FIELD(orvel_version, cardoptions), FIELD(orvel_version, cardversion),
+    FIELD(orvel_version, loaderror),   FIELD(orvel_version, devmode),
+};
+
+#undef FIELD
+
+constexpr std::uint32_t picture_width = 1920;
+constexpr std::uint32_t picture_height = 1080;
+constexpr std::uint32_t frame_rate = 25;
+constexpr std::uint32_t frame_bytes = picture_width * picture_height * 2;
+constexpr std::uint32_t memory_frames = 100;
+
+}  // namespace
+
+int answer_video(Board& board, Exchange& exchange) {
+  auto* video = exchange.as<orvel_video>();
+  if (video == nullptr) return HL_ERROR_PARAMETER;
+  video->xsize = picture_width;
+  video->ysize = picture_height;
+  video->nbits = 10;
+  video->fps = frame_rate;
+  apply_keys(board.config(), "video", video_fields, video);
+  return HL_OK;
+}
+
+int answer_masterinfo(Board& board, Exchange& exchange) {
+  auto* master = exchange.as<orvel_masterinfo>();
+  if (master == nullptr) return HL_ERROR_PARAMETER;
+  apply_keys(board.config(), "master", master_fields, master);
+  return HL_OK;
+}
+
+int answer_memoryinfo(Board& board, Exchange& exchange) {
+  auto* memory = exchange.as<orvel_memoryinfo>();
+  if (memory == nullptr) return HL_ERROR_PARAMETER;
+  memory->nframes = memory_frames;
+  memory->outpoint = memory_frames - 1;
+  memory->speed = 1;
+  memory->speedbase = 1;
+  memory->xsize = picture_width;
+  memory->ysize = picture_height;
+  memory->framesize = frame_bytes;
+  memory->memorysize_low = memory_frames * frame_bytes;
+  memory->nbits = 10;
+  memory->fps = frame_rate;
+  apply_keys(board.config(), "memory", memory_fields, memory);
+  return HL_OK;
+}
+
+int answer_version(Board& board, Exchange& exchange) {
+  auto* version = exchange.as<orvel_version>();
+  if (version == nullptr) return HL_ERROR_PARAMETER;
+  const VersionParts driver = version_parts(board.driverversion);
+  version->version_major = driver.major;
+  version->version_minor = driver.minor;
+  version->version_patch = driver.patch;
+  version->version_fix = driver.fix;
+  version->serialnumber = board.serial;
+  version->cardtype = board.cardtype;
+  version->epldversion = board.epld;
+  apply_keys(board.config(), "version", version_fields, version);
+  return HL_OK;
+}
+
+}  // namespace quelt::emu

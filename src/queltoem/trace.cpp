@@ -1,0 +1,17 @@
+// One formatted line into the driver's trace log (request 39).
+#include <cstdarg>
+#include <cstdio>
+
+#include "queltoem/handle_valid.h"
+#include "queltoem/requests.h"
+
+extern "C" void hl_trace(hl_handle* hl, char* string, ...) {
+  if (string == nullptr) return;
+  auto record = quelt::request_record<orvel_debugdump>();
+  va_list args;
+  va_start(args, string);
+  std::vsnprintf(record.buffer, sizeof record.buffer, string, args);
+  va_end(args);
+  // Nothing to report to: a trace that cannot be sent is simply not logged.
+  ov_driver_call(hl, HL_CMD_TRACE, &record);
+}
