@@ -1,4 +1,4 @@
-// Board table internals shared by the bootstrap library's files.
+// Internals shared by the bootstrap library's files.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +24,9 @@ constexpr bool slot_filled(const bs_chip_image& slot) {
 }  // namespace quelt::bootstrap
 
 extern "C" {
+// Reads type, serial, hardware version and module versions of the card whose library handle
+// is in pbs->hl.
+int bs_get_device_info(bs_handle* pbs);
 // Chip id of the chipindex-th filled slot of psetup: 1 and *pchipid set, or 0.
 int bs_chipindex2chipid(bs_device_setup* psetup, unsigned int chipindex, unsigned int* pchipid);
 }

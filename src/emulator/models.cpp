@@ -4,6 +4,7 @@
 
 #include "emulator/board.h"
 #include "emulator/models/generic.h"
+#include "emulator/models/velorahdmi.h"
 
 namespace quelt::emu {
 
@@ -16,6 +17,7 @@ struct ModelRow {
 
 constexpr ModelRow model_rows[] = {
     {"generic", make_generic_model},
+    {"velorahdmi", make_velorahdmi_model},
 };
 
 const ModelRow* find_model(std::string_view name) {

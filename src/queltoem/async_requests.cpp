@@ -68,8 +68,12 @@ int collect(hl_handle* hl, void* record, hl_overlapped_internal* slot) {
 extern "C" int ov_driver_post(hl_handle* hl, int code, orvel_base* pointer,
                               hl_overlapped_internal* overlapped) {
   if (const int refused = ov_request_check(hl, pointer)) return refused;
-  if (!overlapped) pthread_mutex_lock(&hl->locked.drivercall.lock);
   hl_overlapped_internal* slot = slot_or_default(hl, overlapped);
+  if (!overlapped) {
+    pthread_mutex_lock(&hl->locked.drivercall.lock);
+    // Marks the lock as held for the ready call; a refused post never gets here.
+    slot->InternalHigh = hl;
+  }
 
   pthread_mutex_lock(&hl->renderpoll.issuelock);
   const std::uint32_t saved_magic = pointer->cmd_magic;
@@ -117,7 +121,10 @@ extern "C" int ov_driver_ready(hl_handle* hl, void* pointer, hl_overlapped_inter
     result = collect(hl, pointer, slot);
   }
   release_polled(hl, slot);
-  if (!overlapped) pthread_mutex_unlock(&hl->locked.drivercall.lock);
+  if (!overlapped && slot->InternalHigh == hl) {
+    slot->InternalHigh = nullptr;
+    pthread_mutex_unlock(&hl->locked.drivercall.lock);
+  }
   return result;
 }
 

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int openprogram_from_string = 0x1000000;
 constexpr std::array<int, 11> accepted_openprograms = {1, 2, 3, 4, 7, 8, 11, 12, 13, 14, 15};
 constexpr std::array<int, 3> version_exempt_openprograms = {13, 14, 15};
 constexpr std::array<int, 2> emberkit_exempt_openprograms = {8, 11};
@@ -36,7 +35,7 @@ bool contains(std::span<const int> values, int value) {
 }
 
 bool openprogram_accepted(int openprogram) {
-  return (openprogram & openprogram_from_string) || contains(accepted_openprograms, openprogram);
+  return (openprogram & ov_openprogram_from_string) || contains(accepted_openprograms, openprogram);
 }
 
 bool version_check_exempt(int openprogram, int devtype) {

@@ -32,7 +32,6 @@ constexpr std::array<open_type_word, 6> open_type_words = {{
     {"waitforclose", 0x20000},
 }};
 
-constexpr int openprogram_from_string = 0x1000000;
 
 // HARLO_CMD values that name transports this library does not serve.
 constexpr std::array<std::string_view, 5> foreign_transports = {"SHM", "TCPIP", "ETHER", "SCSI",
@@ -70,7 +69,7 @@ bool parse_option(std::string_view option, ov_open_setup& setup) {
     }
     return false;
   } else if (option.starts_with("openprogram")) {
-    setup.openprogram = number_of(value_of(option, "openprogram")) | openprogram_from_string;
+    setup.openprogram = number_of(value_of(option, "openprogram")) | ov_openprogram_from_string;
   } else {
     return false;
   }

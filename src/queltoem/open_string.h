@@ -4,6 +4,9 @@
 #include <optional>
 #include <string_view>
 
+// Bit that marks an open program given in the open string.
+inline constexpr int ov_openprogram_from_string = 0x1000000;
+
 // What an open string selects. Fields that the string leaves out keep the caller's values.
 struct ov_open_setup {
   int devtype = 0;  // 0 PCI families, 24 emberkit, 23 breviraw, -1 USB

@@ -81,14 +81,13 @@ static_assert(offsetof(orvel_debug, value) == debug_value_word * sizeof(std::uin
 static_assert(offsetof(orvel_debug, result) == debug_result_word * sizeof(std::uint32_t));
 static_assert(offsetof(orvel_debug, valuehigh) == debug_valuehigh_word * sizeof(std::uint32_t));
 
-// Id 114 delivers the register into the caller's word at valuehigh:value.
-void deliver_register(const orvel_base* record) {
+// The caller's word for id 114, at valuehigh:value. Taken before the exchange, so that what
+// the driver writes back cannot move it.
+std::uint32_t* reply_word(const orvel_base* record) {
   const std::uint64_t address =
       (std::uint64_t{ov_request_word(record, debug_valuehigh_word)} << 32) |
       ov_request_word(record, debug_value_word);
-  if (address != 0) {
-    *reinterpret_cast<std::uint32_t*>(address) = ov_request_word(record, debug_result_word);
-  }
+  return reinterpret_cast<std::uint32_t*>(address);
 }
 
 }  // namespace
@@ -99,14 +98,14 @@ extern "C" int ov_driver_call(hl_handle* hl, int code, void* pointer) {
   record->cmd_code = static_cast<std::uint32_t>(code);
   record->cmd_magic = static_cast<std::uint32_t>(hl->queltoem.drivermagic);
 
-  bool deliver = false;
+  std::uint32_t* deliver_to = nullptr;
   if (code == HL_CMD_DEBUG) {
     const std::uint32_t id = ov_request_word(record, debug_id_word);
     if (id == debug_batch_open || id == debug_batch_close) return HL_OK;
     // The reply address needs the whole of valuehigh; a shorter record goes out unchanged.
     if (id == debug_register_read_into && ov_request_word_fits(record, debug_valuehigh_word)) {
       reinterpret_cast<std::uint32_t*>(record)[debug_id_word] = debug_register_read;
-      deliver = true;
+      deliver_to = reply_word(record);
     }
   }
 
@@ -118,7 +117,7 @@ extern "C" int ov_driver_call(hl_handle* hl, int code, void* pointer) {
   release(lock);
   record->cmd_magic = ORVEL_MAGIC;
 
-  if (deliver && result == HL_OK) deliver_register(record);
+  if (deliver_to && result == HL_OK) *deliver_to = ov_request_word(record, debug_result_word);
   return result;
 }
 

@@ -193,6 +193,16 @@ TEST_F(AsyncRequest, DefaultSlotHoldsDrivercallFromPostToReady) {
   pthread_mutex_unlock(&hl->locked.drivercall.lock);
 }
 
+// A refused post took no lock, so the ready that follows must not release one.
+TEST_F(AsyncRequest, ReadyAfterRefusedPostOnDefaultSlotLeavesDrivercallSound) {
+  transfer.base.cmd_magic = 0;
+  ASSERT_EQ(ov_driver_post(hl, HL_CMD_DMA, &transfer.base, nullptr), HL_ERROR_INTERNALMAGIC);
+  EXPECT_EQ(ov_driver_ready(hl, &transfer, nullptr, HL_ERROR_INTERNALMAGIC),
+            HL_ERROR_INTERNALMAGIC);
+  ASSERT_EQ(pthread_mutex_trylock(&hl->locked.drivercall.lock), 0);
+  pthread_mutex_unlock(&hl->locked.drivercall.lock);
+}
+
 TEST_F(AsyncRequest, SecondPollerWaitsUntilPolledTicketIsCollected) {
   driver.expect_started(HL_CMD_DMA, ticket).poll_outcome(0);
   script_collection(0);

@@ -142,7 +142,11 @@ TEST_F(RequestCall, ReadIntoCallerWordGoesOutAsRegisterRead) {
   };
   driver
       .expect(HL_CMD_DEBUG, 0,
-              [](orvel_base& b) { reinterpret_cast<orvel_debug&>(b).result = 0x1234; })
+              [](orvel_base& b) {
+                auto& reply = reinterpret_cast<orvel_debug&>(b);
+                reply.result = 0x1234;
+                reply.value = reply.valuehigh = 0;  // the reply address is the caller's, not this
+              })
       .expect(HL_CMD_DEBUG, HL_ERROR_TIMEOUT,
               [](orvel_base& b) { reinterpret_cast<orvel_debug&>(b).result = 0x9999; });
 

@@ -1,0 +1,90 @@
+// Opening a card by index and reading its identity and module versions into the handle.
+#include <cstdio>
+#include <cstring>
+
+#include "bootstrap/board_table.h"
+#include "bootstrap/version_word.h"
+
+namespace {
+
+constexpr int open_program = 14;
+constexpr std::size_t open_string_size = 64;
+
+struct IdentityQuery {
+  int code;
+  const char* name;
+  int bs_handle::*field;
+};
+constexpr IdentityQuery identity_queries[] = {
+    {HL_QUERY_DEVTYPE, "HL_QUERY_DEVTYPE", &bs_handle::devtype},
+    {HL_QUERY_SERIALNUMBER, "HL_QUERY_SERIALNUMBER", &bs_handle::serial},
+    {HL_QUERY_HW_EPLDVERSION, "HL_QUERY_HW_EPLDVERSION", &bs_handle::version},
+};
+
+int query_identity(bs_handle* pbs) {
+  for (const IdentityQuery& q : identity_queries) {
+    if (const int res = hl_query(pbs->hl, q.code, 0, &(pbs->*q.field))) {
+      std::printf("hl_query(%s) failed: %s\n", q.name, hl_geterrortext(res));
+      return res;
+    }
+  }
+  return HL_OK;
+}
+
+void append_chip_version(bs_handle* pbs, const hl_version& record) {
+  bs_chip_version& entry = pbs->chipversions[pbs->chipversioncount++];
+  std::snprintf(entry.name, sizeof entry.name, "%.*s", static_cast<int>(sizeof record.module),
+                record.module);
+  const auto& v = record.release.v;
+  entry.version = static_cast<int>(quelt::bootstrap::version_word(v.major, v.minor, v.patch, v.fix));
+}
+
+// Device 0 module 0 gives the device count, module 0 of every device its module count.
+int read_chip_versions(bs_handle* pbs) {
+  pbs->chipversioncount = 0;
+  int devices = 1;
+  int modules = 1;
+  for (int d = 0; d < devices; ++d) {
+    if (pbs->chipversioncount >= BS_CHIP_VERSIONS || modules <= 0) continue;
+    for (int m = 0; m < modules && pbs->chipversioncount < BS_CHIP_VERSIONS; ++m) {
+      hl_version record{};
+      if (const int res = hl_version_status(pbs->hl, &record, sizeof record, d, m, 0)) return res;
+      if (m == 0) {
+        modules = record.modulecount;
+        if (d == 0) devices = record.devicecount;
+      }
+      append_chip_version(pbs, record);
+    }
+  }
+  return HL_OK;
+}
+
+}  // namespace
+
+extern "C" int bs_get_device_info(bs_handle* pbs) {
+  if (const int res = query_identity(pbs)) return res;
+  return read_chip_versions(pbs);
+}
+
+extern "C" int bs_open(bs_handle* pbs, unsigned int cardindex, unsigned int cardtype) {
+  if (!pbs) return HL_ERROR_PARAMETER;
+  char setup[open_string_size] = {};
+  if (cardtype == 0) std::snprintf(setup, sizeof setup, "PCI,card:%u", cardindex);
+  const int res = hl_openex(&pbs->hl, setup, open_program, 0, 0, 0);
+  if (res == HL_OK) {
+    pbs->cardindex = static_cast<int>(cardindex);
+    return bs_get_device_info(pbs);
+  }
+  if (res != HL_ERROR_DEVICENOTFOUND)
+    std::printf("hl_openex(%s) failed: %s\n", setup, hl_geterrortext(res));
+  return res;
+}
+
+extern "C" void bs_close(bs_handle* pbs) {
+  if (!pbs) return;
+  hl_close(pbs->hl);
+  pbs->hl = nullptr;
+  pbs->devtype = 0;
+  pbs->serial = 0;
+  pbs->version = 0;
+}

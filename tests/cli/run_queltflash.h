@@ -1,0 +1,34 @@
+// Runs the built queltflash as a user would: arguments, environment, standard input through a
+// pipe; collects standard output, standard error and the exit status.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace quelt::test {
+
+struct Outcome {
+  std::string out;
+  std::string err;
+  int status = -1;       // exit status, or -1 when the program did not exit normally
+  bool timed_out = false;
+};
+
+struct Invocation {
+  std::vector<std::string> args;
+  // Set in the program's environment; QUELT_EMULATE, QUELT_EMULATE_DIR, ORVEL and HARLO_CMD
+  // are removed from the inherited one first.
+  std::vector<std::pair<std::string, std::string>> env;
+  std::string input;  // written to standard input, which is then closed
+  std::string cwd;    // empty: the test's own
+  // When set, the input waits until standard output shows this text; the signals are sent
+  // to the program just before the input is written.
+  std::string input_after;
+  std::vector<int> signals;
+};
+
+Outcome run_queltflash(const Invocation& invocation);
+
+}  // namespace quelt::test
