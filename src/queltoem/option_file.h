@@ -8,7 +8,7 @@ namespace quelt {
 
 struct OptionFilePlaces {
   std::string system_file = "/etc/quelt.rc";  // the superuser's file, read first by everyone
-  std::optional<bool> superuser;               // unset: user id 0 decides
+  std::optional<bool> superuser;              // unset: user id 0 decides
 };
 
 // Installs places for the whole process; nullopt restores the product's.

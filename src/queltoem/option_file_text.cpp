@@ -66,7 +66,6 @@ std::vector<std::string_view> split_lines(std::string_view text) {
   return lines;
 }
 
-
 std::string rewrite(std::string_view old_text, int card, int code, int value) {
   if (old_text.empty()) return header_text(card) + option_text(code, value);
   std::string text;

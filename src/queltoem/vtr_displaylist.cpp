@@ -55,8 +55,9 @@ int predict(const Lists& lists, int n, int count) {
     for (int i = 0; i < count; ++i) put(lists, i, blank);
     return count;
   }
-  Entry last{lists.frame[n - 1], lists.field[n - 1], lists.speed[n - 1], 0, lists.audiopreset[n - 1],
-             lists.clipid != nullptr ? lists.clipid[n - 1] : 0};
+  Entry last{lists.frame[n - 1],       lists.field[n - 1],
+             lists.speed[n - 1],       0,
+             lists.audiopreset[n - 1], lists.clipid != nullptr ? lists.clipid[n - 1] : 0};
   if (last.speed < -max_predicted_speed || last.speed > max_predicted_speed) return n;
   // 64 bits: frame numbers beyond 32767 do not fit 16.16 in an int.
   std::int64_t position = std::int64_t{last.frame} * 65536 + last.field + last.speed;
@@ -73,8 +74,8 @@ int predict(const Lists& lists, int n, int count) {
 
 extern "C" int hl_slaveinfo_displaylist(hl_handle* hl, uint64_t* ptick, uint64_t* pclock, int* pframelist,
                                         int* pfieldlist, int* pspeedlist, int* ppresetlist,
-                                        uint64_t* pclipidlist, int* pcount, int* ptimecode,
-                                        int* puserbytes, char* pinfobits, int* paudiopresetlist) {
+                                        uint64_t* pclipidlist, int* pcount, int* ptimecode, int* puserbytes,
+                                        char* pinfobits, int* paudiopresetlist) {
   if (hl == nullptr) return HL_ERROR_HLNULL;
   const Lists lists{pframelist, pfieldlist, pspeedlist, ppresetlist, paudiopresetlist, pclipidlist};
   if (!lists.frame || !lists.field || !lists.speed || !lists.preset || !lists.audiopreset ||

@@ -69,8 +69,8 @@ TEST_F(HandleChecksTest, NullAndClosedHandlesAreRefused) {
       [&](hl_handle* hl) { return hl_slaveinfo_set(hl, &slave); },
       [&](hl_handle* hl) { return hl_slaveinfo_vdcp(hl, &tick, &tick, reply, &length, &value, &value); },
       [&](hl_handle* hl) {
-        return hl_slaveinfo_displaylist(hl, &tick, &tick, list, list, list, list, nullptr, &count, &value, &value,
-                                        reply, list);
+        return hl_slaveinfo_displaylist(hl, &tick, &tick, list, list, list, list, nullptr, &count, &value,
+                                        &value, reply, list);
       },
   };
   hl_handle closed = *hl_;

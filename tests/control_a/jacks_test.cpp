@@ -150,7 +150,7 @@ struct FixedCase {
 
 TEST_F(JacksTest, MatrixNumbersTravelInFixedPoint) {
   const FixedCase cases[] = {
-      {1.0, 65536}, {-0.5, -32768}, {0.00001, 1}, {-0.00001, -1}, {0.0, 0},
+      {1.0, 65536},     {-0.5, -32768},     {0.00001, 1},    {-0.00001, -1},   {0.0, 0},
       {1.5 / 65536, 2}, {-1.5 / 65536, -2}, {1e12, INT_MAX}, {-1e12, INT_MIN},
   };
   hl_jack_matrixinfo matrix{};

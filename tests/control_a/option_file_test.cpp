@@ -1,5 +1,7 @@
 // The option file: rewriting it per card, reading the system and the user file in order, and
 // falling back to it when the driver keeps no options.
+#include "queltoem/option_file.h"
+
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -13,7 +15,6 @@
 
 #include "control_fixture.h"
 #include "emulator/answers/option_state.h"
-#include "queltoem/option_file.h"
 
 namespace quelt::test {
 namespace {

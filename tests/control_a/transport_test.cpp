@@ -24,12 +24,8 @@ struct VideoModeCase {
 
 TEST_F(TransportTest, VideoModeSplitsOffTheAudioFormat) {
   const VideoModeCase cases[] = {
-      {0x04800000 | 0x2F, 0x2F, 2, 16},
-      {0x00A00000 | 0x11, 0x11, 0, 32},
-      {0x00200000, 0, 6, 32},
-      {0x00400000, 0, 1, 32},
-      {0x00600000, 0, 8, 32},
-      {0x00C00000 | 0x04000000, 0, 4, 16},
+      {0x04800000 | 0x2F, 0x2F, 2, 16}, {0x00A00000 | 0x11, 0x11, 0, 32}, {0x00200000, 0, 6, 32},
+      {0x00400000, 0, 1, 32},           {0x00600000, 0, 8, 32},           {0x00C00000 | 0x04000000, 0, 4, 16},
       {0xC01F4023, 0xC01F4023, 0, 32},  // every other field stays in the mode word
       {0xFFFFFFFF, 0xFB1FFFFF, 0, 16},
   };
@@ -61,8 +57,8 @@ TEST_F(TransportTest, GeneralOptionEntryRoutesTheVideoMode) {
   EXPECT_EQ(hl_option(hl_, 64, 2), HL_OK);
   EXPECT_EQ(hl_sync(hl_, 3), HL_OK);
   EXPECT_EQ(hl_sync_output(hl_, 4), HL_OK);
-  const std::vector<std::pair<std::uint32_t, std::uint32_t>> expected = {
-      {68, 0}, {63, 2}, {33, 16}, {64, 2}, {64, 3}, {66, 4}};
+  const std::vector<std::pair<std::uint32_t, std::uint32_t>> expected = {{68, 0}, {63, 2}, {33, 16},
+                                                                         {64, 2}, {64, 3}, {66, 4}};
   EXPECT_EQ(written(sent<orvel_option>(HL_CMD_OPTION)), expected);
 }
 

@@ -30,9 +30,9 @@ struct StartCase {
 
 TEST_F(VtrMasterTest, EditStartsWithTheInPointAndTheModesOpcode) {
   const StartCase cases[] = {
-      {0, 1, HL_OK, 35}, {0, 2, HL_OK, 36}, {0, 3, HL_OK, 34}, {0, 0, HL_OK, 45},
-      {0, 4, HL_OK, 45}, {0, 9, HL_OK, 35}, {1, 0, HL_OK, 44}, {1, 8, HL_OK, 44},
-      {1, 1, HL_ERROR_PARAMETER, 0},
+      {0, 1, HL_OK, 35}, {0, 2, HL_OK, 36}, {0, 3, HL_OK, 34},
+      {0, 0, HL_OK, 45}, {0, 4, HL_OK, 45}, {0, 9, HL_OK, 35},
+      {1, 0, HL_OK, 44}, {1, 8, HL_OK, 44}, {1, 1, HL_ERROR_PARAMETER, 0},
   };
   for (const StartCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "binput " << c.binput << " flags " << c.flags);
@@ -198,7 +198,8 @@ TEST_F(VtrMasterTest, RawCommandTextIsParsedAsHexDigits) {
     EXPECT_EQ(records[0].base.cmd_size, 100u);
     EXPECT_EQ(records[0].backnowledge, 0u);
     EXPECT_EQ(records[0].vtr_command, c.command);
-    EXPECT_EQ(std::vector<std::uint8_t>(records[0].vtr_data, records[0].vtr_data + records[0].vtr_length), c.data);
+    EXPECT_EQ(std::vector<std::uint8_t>(records[0].vtr_data, records[0].vtr_data + records[0].vtr_length),
+              c.data);
   }
   EXPECT_EQ(hl_vtrmaster_raw(hl_, nullptr, nullptr), HL_ERROR_PARAMETER);
 }

@@ -13,8 +13,13 @@ class VtrSlaveTest : public ControlTest {
   emu::VtrSlaveState& slave() { return state<emu::VtrSlaveState>(); }
 
   static orvel_slaveinfolist_entry entry(int frame, int speed, std::uint32_t fieldpos = 0) {
-    return {.frame = frame, .speed = speed, .preset = 3, .apreset = 0x21, .fieldpos = fieldpos,
-            .clipid_high = 1, .clipid_low = 2};
+    return {.frame = frame,
+            .speed = speed,
+            .preset = 3,
+            .apreset = 0x21,
+            .fieldpos = fieldpos,
+            .clipid_high = 1,
+            .clipid_low = 2};
   }
 
   // The display list with room for `count` entries.
@@ -24,8 +29,9 @@ class VtrSlaveTest : public ControlTest {
     std::array<std::uint64_t, 100> clip{};
     int count;
     int ask(hl_handle* hl, std::uint64_t* tick = nullptr) {
-      return hl_slaveinfo_displaylist(hl, tick, nullptr, frame.data(), field.data(), speed.data(), preset.data(),
-                                      clip.data(), &count, nullptr, nullptr, nullptr, audio.data());
+      return hl_slaveinfo_displaylist(hl, tick, nullptr, frame.data(), field.data(), speed.data(),
+                                      preset.data(), clip.data(), &count, nullptr, nullptr, nullptr,
+                                      audio.data());
     }
   };
 };

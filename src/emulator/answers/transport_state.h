@@ -16,7 +16,7 @@ struct TransportState {
   std::array<std::uint32_t, 3> pulldown{};
   std::uint64_t record_at = 0;  // tick of the last recording start, 0 for at once
   std::uint64_t play_at = 0;
-  std::int32_t speed = 0;       // in 1/65536
+  std::int32_t speed = 0;  // in 1/65536
   std::uint32_t opmode = 0;
 };
 

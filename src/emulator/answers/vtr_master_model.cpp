@@ -145,8 +145,10 @@ int VtrMaster::raw(orvel_masterraw& record) {
     next_raw_reply.reset();
   } else if (record.vtr_command == raw_time_sense) {
     const std::uint32_t tc = current_timecode();
-    reply = {raw_time_data, 4, {static_cast<std::uint8_t>(tc), static_cast<std::uint8_t>(tc >> 8),
-                                static_cast<std::uint8_t>(tc >> 16), static_cast<std::uint8_t>(tc >> 24)}};
+    reply = {raw_time_data,
+             4,
+             {static_cast<std::uint8_t>(tc), static_cast<std::uint8_t>(tc >> 8),
+              static_cast<std::uint8_t>(tc >> 16), static_cast<std::uint8_t>(tc >> 24)}};
   }
   record.reply_command = reply.command;
   record.reply_length = reply.length;
