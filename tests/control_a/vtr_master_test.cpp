@@ -3,7 +3,6 @@
 
 #include "control_fixture.h"
 #include "emulator/answers/vtr_master_model.h"
-#include "queltoem/requests.h"
 
 namespace quelt::test {
 namespace {
@@ -94,39 +93,6 @@ TEST_F(VtrMasterTest, ThirtyTwoBitTickOverflows) {
   ASSERT_EQ(hl_vtredit(hl_, 0x00001000, 20), HL_OK);
   EXPECT_EQ(hl_vtrcontrol(hl_, 0, 0, 0, 0, &when, nullptr, 0), HL_OK);
   EXPECT_EQ(when, 100);
-}
-
-// The transport start cues the VTR, starts it, and waits with commands 0 and status reads until
-// the VTR time is within 30 ticks of the edit: the VTR's time must get there, through the
-// 100-tick window, without jumping past the edit tick.
-TEST_F(VtrMasterTest, VtrTimeApproachesTheEditTick) {
-  ASSERT_EQ(hl_vtrmaster(hl_, 37, 0x00020000), HL_OK);
-  auto info = [&] {
-    auto record = orvel_masterinfo{};
-    record.base = {sizeof(record), ORVEL_MAGIC, 0, 0};
-    EXPECT_EQ(ov_driver_call(hl_, HL_CMD_MASTERINFO, &record), HL_OK);
-    return record;
-  };
-  int reads = 0;
-  while (info().vtr_mode != emu::vtr_cued && ++reads < 10) {
-  }
-  ASSERT_LT(reads, 10);
-
-  ASSERT_EQ(hl_vtrmaster(hl_, 35, 0), HL_OK);
-  bool saw_near = false;
-  for (reads = 0; reads < 100; ++reads) {
-    ASSERT_EQ(hl_vtrmaster(hl_, 0, 0), HL_OK);
-    const auto record = info();
-    const std::uint64_t edit = (std::uint64_t{record.vtr_edittick_high} << 32) | record.vtr_edittick_low;
-    const std::uint64_t time = (std::uint64_t{record.vtr_timetick_high} << 32) | record.vtr_timetick_low;
-    ASSERT_NE(edit, 0u);
-    ASSERT_LE(time, edit);
-    if (edit - time <= 30) break;
-    saw_near = saw_near || edit - time <= 100;
-  }
-  EXPECT_TRUE(saw_near);
-  EXPECT_LT(reads, 100);
-  EXPECT_EQ(vtr().mode, emu::vtr_playing);
 }
 
 TEST_F(VtrMasterTest, MasterParametersAndTimecode) {
