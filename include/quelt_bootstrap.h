@@ -164,6 +164,25 @@ int brevix_verify(bs_handle* pbs, const char* description, unsigned int version)
 
 /* ---- tarsel programmers ---- */
 
+/* Board programmer of the Tarsel family: chips 0 to 9, or one of them. */
+int tarsel_update(bs_handle* pbs, bs_device_setup* psetup, unsigned int singlechipid);
+/* SVF player for JTAG chain `chain`; not implemented: 3 at once, nothing touched. */
+int tarsel_program_svf(bs_handle* pbs, int chain, unsigned int version, const char* description,
+                       const unsigned char* buffer, unsigned int buffersize);
+/* MachXO2 configuration flash behind the command window at addr: erase, program, verify, DONE. */
+int machxo2_program(bs_handle* pbs, unsigned int addr, unsigned int version,
+                    const char* description, const unsigned char* buffer,
+                    unsigned int buffersize);
+/* Virtex-7 bitstream into the eight SPI flash chips; only sector groups that differ change. */
+int virtex7_program_interleaved(bs_handle* pbs, unsigned int version, const char* description,
+                                const unsigned char* buffer, unsigned int buffersize);
+/* Virtex-7 bitstream straight into the FPGA's configuration port. */
+int virtex7_program_direct(bs_handle* pbs, unsigned int version, const char* description,
+                           const unsigned char* buffer, unsigned int buffersize);
+/* PLX bridge EEPROM image (at most 8192 words), written and verified word by word. */
+int plx_program(bs_handle* pbs, unsigned int version, const char* description,
+                const unsigned char* buffer, unsigned int buffersize);
+
 #ifdef __cplusplus
 }
 #endif

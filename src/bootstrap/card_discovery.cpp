@@ -68,6 +68,12 @@ extern "C" int bs_get_device_info(bs_handle* pbs) {
 
 extern "C" int bs_open(bs_handle* pbs, unsigned int cardindex, unsigned int cardtype) {
   if (!pbs) return HL_ERROR_PARAMETER;
+  // A card whose identity could not be read stays open in hl (main does not close it); release
+  // it before the handle is replaced, or its descriptor would leak.
+  if (pbs->hl) {
+    hl_close(pbs->hl);
+    pbs->hl = nullptr;
+  }
   char setup[open_string_size] = {};
   if (cardtype == 0) std::snprintf(setup, sizeof setup, "PCI,card:%u", cardindex);
   const int res = hl_openex(&pbs->hl, setup, open_program, 0, 0, 0);

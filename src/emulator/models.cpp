@@ -4,6 +4,7 @@
 
 #include "emulator/board.h"
 #include "emulator/models/generic.h"
+#include "emulator/models/tarsel.h"
 #include "emulator/models/velorahdmi.h"
 
 namespace quelt::emu {
@@ -18,6 +19,7 @@ struct ModelRow {
 constexpr ModelRow model_rows[] = {
     {"generic", make_generic_model},
     {"velorahdmi", make_velorahdmi_model},
+    {"tarsel", make_tarsel_model},
 };
 
 const ModelRow* find_model(std::string_view name) {

@@ -89,6 +89,19 @@ TEST_F(CardDiscovery, VersionStatusFailureKeepsWhatWasRead) {
   EXPECT_NE(pbs->hl, nullptr);  // released by the next close
 }
 
+// main opens the next card without closing one whose identity failed: nothing may leak.
+TEST_F(CardDiscovery, AFailedIdentityLeavesNoDescriptorBehind) {
+  add({{"node", "/dev/dremlo0"}}).faults.fail.push_back({HL_CMD_QUERY, 1, HL_ERROR_TIMEOUT});
+  add({{"node", "/dev/dremlo1"}});
+  start();
+  ASSERT_EQ(open(0), HL_ERROR_TIMEOUT);
+  ASSERT_EQ(open(1), HL_OK);
+  EXPECT_EQ(emulator.open_descriptors(), 1u);
+  bs_free(pbs);
+  pbs = nullptr;
+  EXPECT_EQ(emulator.open_descriptors(), 0u);
+}
+
 TEST_F(CardDiscovery, QueryFailuresNameTheQuery) {
   const char* names_in_order[] = {"HL_QUERY_DEVTYPE", "HL_QUERY_SERIALNUMBER",
                                   "HL_QUERY_HW_EPLDVERSION"};

@@ -1,0 +1,103 @@
+// Lattice MachXO2 configuration port as a board's command window shows it.
+//
+// The host opens a frame, transmits the opcode, the operand and data bytes one register write
+// at a time, reads reply bytes from the receive register and closes the frame. Read commands
+// answer as soon as their operand is complete; all other commands take effect when the frame
+// closes, as the device acts when its select line is released.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace quelt::emu {
+
+class MachXO2 {
+ public:
+  // Registers relative to the window base.
+  static constexpr std::uint32_t kFrameControl = 0x1C0;
+  static constexpr std::uint32_t kTransmit = 0x1C4;
+  static constexpr std::uint32_t kReceive = 0x1CC;
+  static constexpr std::uint32_t kWindowSize = 0x200;
+  static constexpr std::uint32_t kFrameOpen = 0x80;
+
+  static constexpr std::size_t kPageSize = 16;
+  // Configuration flash of the largest family member, in pages.
+  static constexpr std::size_t kDefaultPages = 9212;
+
+  // Status register bits.
+  static constexpr std::uint32_t kStatusDone = 1u << 8;
+  static constexpr std::uint32_t kStatusEnabled = 1u << 9;
+  static constexpr std::uint32_t kStatusBusy = 1u << 12;
+  static constexpr std::uint32_t kStatusFail = 1u << 13;
+
+  static constexpr unsigned kForever = ~0u;
+
+  struct Setup {
+    std::uint32_t idcode = 0x012BD043;
+    std::uint32_t usercode = 0;
+    // Status reads that still show busy after a command that takes time (enable, erase,
+    // program, done); kForever keeps the device busy.
+    unsigned busy_polls = 0;
+    // The fail flag rises when a command with this opcode runs.
+    std::optional<std::uint8_t> fail_on;
+    // A byte of the array whose cells no longer take a program (it stays erased).
+    std::optional<std::size_t> worn_byte;
+  };
+
+  // One closed frame as the device received it.
+  struct Frame {
+    std::vector<std::uint8_t> sent;  // opcode, operand, data
+    unsigned received = 0;           // receive register reads during the frame
+    bool operator==(const Frame&) const = default;
+  };
+
+  // `flash` holds the configuration flash, whole pages (a trailing partial page is unused).
+  explicit MachXO2(std::span<std::uint8_t> flash);
+  MachXO2(std::span<std::uint8_t> flash, Setup setup);
+
+  void write(std::uint32_t offset, std::uint32_t value);
+  std::uint32_t read(std::uint32_t offset);
+
+  Setup& setup() { return setup_; }
+  bool configuration_mode() const { return enabled_; }
+  bool done() const { return done_; }
+  std::uint32_t status() const;
+  std::span<const std::uint8_t> flash() const { return flash_; }
+  const std::vector<Frame>& frames() const { return frames_; }
+  // Transmit writes and receive reads seen outside any frame.
+  unsigned stray_accesses() const { return stray_; }
+
+ private:
+  void open_frame();
+  void close_frame();
+  void transmit(std::uint8_t byte);
+  std::uint8_t receive();
+  std::size_t operand_length() const;
+  std::uint32_t operand() const;
+  std::span<const std::uint8_t> data() const;
+  void answer(std::uint8_t opcode);
+  void execute(std::uint8_t opcode);
+  void reply_word(std::uint32_t word, std::size_t bytes);
+  void reply_pages(std::uint32_t count);
+  void program_page();
+  bool refuse_outside_configuration();
+
+  std::span<std::uint8_t> flash_;
+  Setup setup_;
+  bool in_frame_ = false;
+  bool enabled_ = false;
+  bool done_ = false;
+  bool fail_ = false;
+  unsigned busy_left_ = 0;
+  std::size_t page_ = 0;
+  Frame current_;
+  std::deque<std::uint8_t> reply_;
+  std::vector<Frame> frames_;
+  unsigned stray_ = 0;
+};
+
+}  // namespace quelt::emu

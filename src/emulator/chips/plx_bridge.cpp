@@ -1,0 +1,95 @@
+#include "emulator/chips/plx_bridge.h"
+
+namespace quelt::emu {
+namespace {
+
+// Control register: command in bits 15..13, word address in bits 12..0.
+constexpr std::uint32_t kCommandShift = 13;
+constexpr std::uint32_t kCommandMask = 0x7;
+constexpr std::uint32_t kAddressMask = 0x1FFF;
+
+enum Command : std::uint32_t {
+  kWrite = 2,
+  kRead = 3,
+  kWriteEnable = 6,
+};
+
+}  // namespace
+
+PlxBridge::PlxBridge(std::span<std::uint8_t> eeprom) : PlxBridge(eeprom, Setup{}) {}
+
+PlxBridge::PlxBridge(std::span<std::uint8_t> eeprom, Setup setup)
+    : eeprom_(eeprom), setup_(setup) {}
+
+std::uint32_t PlxBridge::read(std::uint32_t offset) {
+  switch (offset) {
+    case kRevision:
+      return kBridgeClass | setup_.revision;
+    case kEepromControl: {
+      std::uint32_t value = control_ | (busy_left_ > 0 ? kEepromBusy : 0);
+      if (busy_left_ > 0 && busy_left_ != kForever) --busy_left_;
+      return value;
+    }
+    case kEepromData:
+      return data_;
+    default: {
+      auto it = other_.find(offset);
+      return it == other_.end() ? 0 : it->second;
+    }
+  }
+}
+
+void PlxBridge::write(std::uint32_t offset, std::uint32_t value) {
+  switch (offset) {
+    case kRevision:
+      break;  // read-only
+    case kEepromControl:
+      command(value);
+      break;
+    case kEepromData:
+      data_ = value;
+      break;
+    default:
+      other_[offset] = value;
+      break;
+  }
+}
+
+void PlxBridge::command(std::uint32_t value) {
+  if (busy_left_ > 0) return;  // the controller takes no command while one is running
+  control_ = value & 0xFFFF;
+  std::uint32_t word = value & kAddressMask;
+  switch ((value >> kCommandShift) & kCommandMask) {
+    case kWriteEnable:
+      wel_ = true;
+      break;
+    case kWrite:
+      // The EEPROM drops its latch after every write, taken or not.
+      if (wel_ && word < setup_.protected_from) set_eeprom_word(word, data_);
+      wel_ = false;
+      busy_left_ = setup_.busy_reads;
+      break;
+    case kRead:
+      data_ = eeprom_word(word);
+      busy_left_ = setup_.busy_reads;
+      break;
+    default:
+      break;
+  }
+}
+
+std::uint32_t PlxBridge::eeprom_word(std::uint32_t index) const {
+  std::size_t at = std::size_t{index} * 4;
+  if (at + 4 > eeprom_.size()) return 0xFFFFFFFF;
+  return std::uint32_t{eeprom_[at]} | std::uint32_t{eeprom_[at + 1]} << 8 |
+         std::uint32_t{eeprom_[at + 2]} << 16 | std::uint32_t{eeprom_[at + 3]} << 24;
+}
+
+void PlxBridge::set_eeprom_word(std::uint32_t index, std::uint32_t value) {
+  std::size_t at = std::size_t{index} * 4;
+  if (at + 4 > eeprom_.size()) return;
+  for (unsigned i = 0; i < 4; ++i) eeprom_[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+  ++writes_;
+}
+
+}  // namespace quelt::emu

@@ -1,0 +1,197 @@
+#include "emulator/chips/s25fl.h"
+
+#include <algorithm>
+#include <array>
+
+namespace quelt::emu {
+namespace {
+
+// What a busy chip still listens to; everything else is ignored until it is ready.
+constexpr std::array<std::uint8_t, 3> kWhileBusy{S25fl::kReadStatus, S25fl::kClearStatus,
+                                                 S25fl::kSoftwareReset};
+constexpr std::uint32_t kBankBits = 0x83;
+constexpr std::uint32_t kNothingDriven = 0xFFFFFFFF;
+
+}  // namespace
+
+S25fl::S25fl(SectorStore store) : S25fl(std::move(store), Setup{}) {}
+
+S25fl::S25fl(SectorStore store, Setup setup)
+    : store_(std::move(store)), setup_(setup), config_(setup.config) {}
+
+std::uint32_t S25fl::status() const {
+  std::uint32_t sr1 = errors_;
+  // A failed operation keeps the chip busy until its error is cleared.
+  if (busy_left_ > 0 || errors_ != 0) sr1 |= kBusy;
+  if (wel_) sr1 |= kWriteEnableLatch;
+  return sr1;
+}
+
+bool S25fl::accepts(std::uint8_t opcode) const {
+  if ((status() & kBusy) == 0) return true;
+  return std::find(kWhileBusy.begin(), kWhileBusy.end(), opcode) != kWhileBusy.end();
+}
+
+void S25fl::instruction(std::uint8_t opcode, std::uint32_t address, std::uint32_t data) {
+  if (!accepts(opcode)) return;
+  switch (opcode) {
+    case kWriteEnable:
+      if (!setup_.wren_ignored) wel_ = true;
+      break;
+    case kSoftwareReset:
+      wel_ = false;
+      bank_ = 0;
+      clear_errors();
+      break;
+    case kBankWrite:
+      bank_ = data & kBankBits;
+      break;
+    case kClearStatus:
+      clear_errors();
+      break;
+    case kWriteRegisters:
+      write_registers(data);
+      break;
+    case kSectorErase4:
+      erase(address);
+      break;
+    default:
+      break;
+  }
+}
+
+std::uint32_t S25fl::query(std::uint8_t opcode) {
+  if (!accepts(opcode)) return kNothingDriven;
+  switch (opcode) {
+    case kReadStatus:
+      return status();
+    case kReadId:
+      return setup_.rdid;
+    case kReadConfig:
+      return config_;
+    default:
+      return kNothingDriven;
+  }
+}
+
+void S25fl::tick() {
+  if (just_started_) {
+    just_started_ = false;  // the access that started an operation takes no time off it
+  } else if (busy_left_ > 0 && busy_left_ != kForever) {
+    --busy_left_;
+  }
+}
+
+// Program, erase and register writes need the latch; each one uses it up.
+bool S25fl::may_modify() {
+  if (!wel_) return false;
+  wel_ = false;
+  return true;
+}
+
+void S25fl::start(unsigned busy, bool fails, std::uint32_t error) {
+  busy_left_ = busy;
+  just_started_ = true;
+  if (fails) errors_ |= error;
+}
+
+void S25fl::clear_errors() { errors_ = 0; }
+
+void S25fl::write_registers(std::uint32_t data) {
+  if (!may_modify()) return;
+  // One-time programmable bits can be set, never cleared.
+  config_ = (data & 0xFF & ~kOtpBits) | ((config_ | data) & kOtpBits);
+  start(setup_.register_busy, false, 0);
+}
+
+void S25fl::erase(std::uint32_t address) {
+  if (!four_byte_addresses() || !may_modify()) return;
+  start(setup_.erase_busy, setup_.fail_erase, kEraseError);
+  if (setup_.fail_erase) return;
+  std::span<std::uint8_t> bytes = sector(address);
+  std::fill(bytes.begin(), bytes.end(), 0xFF);
+  ++erases_[(address % kSize) / kSectorSize];
+}
+
+void S25fl::program(std::uint32_t address, std::span<const std::uint8_t> bytes) {
+  if (!accepts(kQuadProgram4) || !four_byte_addresses() || (config_ & kQuad) == 0) return;
+  if (!may_modify()) return;
+  start(setup_.program_busy, setup_.fail_program, kProgramError);
+  if (setup_.fail_program) return;
+  std::span<std::uint8_t> array = sector(address);
+  std::uint32_t in_sector = address % kSectorSize;
+  std::uint32_t page = in_sector & ~(kPageSize - 1);
+  // A program that runs past the end of its page wraps to the page's start.
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    std::size_t at = page + ((in_sector + i) & (kPageSize - 1));
+    if (at < array.size()) array[at] &= bytes[i];
+  }
+  ++programs_[(address % kSize) / kSectorSize];
+}
+
+template <class Run>
+void S25fl::each_run(std::uint32_t address, std::size_t size, Run run) {
+  std::size_t done = 0;
+  while (done < size) {
+    std::uint32_t at = static_cast<std::uint32_t>((address + done) % kSize);
+    std::size_t count = std::min<std::size_t>(size - done, kSectorSize - at % kSectorSize);
+    run(sector(at), std::size_t{at % kSectorSize}, done, count);
+    done += count;
+  }
+}
+
+void S25fl::read(std::uint32_t address, std::span<std::uint8_t> bytes) {
+  if (!accepts(kQuadRead4) || !four_byte_addresses() || (config_ & kQuad) == 0) {
+    std::fill(bytes.begin(), bytes.end(), 0xFF);  // nothing driven
+    return;
+  }
+  peek(address, bytes);
+}
+
+void S25fl::peek(std::uint32_t address, std::span<std::uint8_t> bytes) {
+  each_run(
+      address, bytes.size(),
+      [&](std::span<std::uint8_t> array, std::size_t from, std::size_t done, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+          bytes[done + i] = from + i < array.size() ? array[from + i] : 0xFF;
+        }
+      });
+}
+
+void S25fl::poke(std::uint32_t address, std::span<const std::uint8_t> bytes) {
+  each_run(
+      address, bytes.size(),
+      [&](std::span<std::uint8_t> array, std::size_t from, std::size_t done, std::size_t count) {
+        for (std::size_t i = 0; i < count && from + i < array.size(); ++i) {
+          array[from + i] = bytes[done + i];
+        }
+      });
+}
+
+std::span<std::uint8_t> S25fl::sector(std::uint32_t address) {
+  return store_((address % kSize) / kSectorSize);
+}
+
+unsigned S25fl::erases(std::uint32_t sector) const {
+  auto it = erases_.find(sector);
+  return it == erases_.end() ? 0 : it->second;
+}
+
+unsigned S25fl::programs(std::uint32_t sector) const {
+  auto it = programs_.find(sector);
+  return it == programs_.end() ? 0 : it->second;
+}
+
+unsigned S25fl::total_erases() const {
+  unsigned n = 0;
+  for (const auto& [sector, count] : erases_) n += count;
+  return n;
+}
+
+unsigned S25fl::total_programs() const {
+  unsigned n = 0;
+  for (const auto& [sector, count] : programs_) n += count;
+  return n;
+}
+
+}  // namespace quelt::emu

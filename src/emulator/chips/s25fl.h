@@ -1,0 +1,114 @@
+// One Spansion S25FL256S SPI flash chip (256 KiB sectors, 512-byte pages) as its controller
+// drives it: instructions with an address and a data word, page data through the controller.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <span>
+
+namespace quelt::emu {
+
+class S25fl {
+ public:
+  static constexpr std::uint32_t kSize = 32u << 20;
+  static constexpr std::uint32_t kSectorSize = 0x40000;
+  static constexpr std::uint32_t kSectors = kSize / kSectorSize;
+  static constexpr std::uint32_t kPageSize = 512;
+
+  enum Opcode : std::uint8_t {
+    kWriteRegisters = 0x01,  // WRR
+    kReadStatus = 0x05,      // RDSR1
+    kWriteEnable = 0x06,     // WREN
+    kBankWrite = 0x17,       // BRWR
+    kClearStatus = 0x30,     // CLSR
+    kQuadProgram4 = 0x34,    // 4QPP
+    kReadConfig = 0x35,      // RDCR
+    kReadId = 0x9F,          // RDID
+    kSectorErase4 = 0xDC,    // 4SE
+    kQuadRead4 = 0xEC,       // 4QIOR
+    kSoftwareReset = 0xF0,   // RESET
+  };
+
+  // Status register 1.
+  static constexpr std::uint32_t kBusy = 0x01;
+  static constexpr std::uint32_t kWriteEnableLatch = 0x02;
+  static constexpr std::uint32_t kEraseError = 0x20;
+  static constexpr std::uint32_t kProgramError = 0x40;
+  // Configuration register 1: quad mode, and the one-time programmable bits.
+  static constexpr std::uint32_t kQuad = 0x02;
+  static constexpr std::uint32_t kOtpBits = 0x3C;
+  // Bank address register: four-byte addresses.
+  static constexpr std::uint32_t kExtendedAddress = 0x80;
+
+  static constexpr unsigned kForever = ~0u;
+
+  struct Setup {
+    std::uint32_t rdid = 0x00190201;
+    std::uint8_t config = 0;  // configuration register at power-up
+    // Controller accesses that a chip stays busy after each operation; kForever never ends.
+    unsigned program_busy = 2;
+    unsigned erase_busy = 8;
+    unsigned register_busy = 1;
+    bool wren_ignored = false;  // the write enable latch never sets
+    bool fail_program = false;  // programs end with P_ERR
+    bool fail_erase = false;    // erases end with E_ERR
+  };
+
+  // The chip's array, one erase sector at a time (each kSectorSize bytes, erased to 0xFF when
+  // new); sectors are asked for only when they are touched.
+  using SectorStore = std::function<std::span<std::uint8_t>(std::uint32_t sector)>;
+
+  explicit S25fl(SectorStore store);
+  S25fl(SectorStore store, Setup setup);
+
+  // An instruction sent with a written data word (WREN, RESET, BRWR, CLSR, WRR, 4SE).
+  void instruction(std::uint8_t opcode, std::uint32_t address, std::uint32_t data);
+  // An instruction whose reply the controller returns (RDSR1, RDID, RDCR).
+  std::uint32_t query(std::uint8_t opcode);
+  // 4QPP and 4QIOR of one page's worth of bytes.
+  void program(std::uint32_t address, std::span<const std::uint8_t> bytes);
+  void read(std::uint32_t address, std::span<std::uint8_t> bytes);
+  // One controller access has passed.
+  void tick();
+
+  // The array as it is, whatever state the chip is in (for checks and set-ups).
+  void peek(std::uint32_t address, std::span<std::uint8_t> bytes);
+  void poke(std::uint32_t address, std::span<const std::uint8_t> bytes);
+
+  Setup& setup() { return setup_; }
+  std::uint32_t status() const;
+  std::uint32_t config() const { return config_; }
+  bool four_byte_addresses() const { return bank_ & kExtendedAddress; }
+  unsigned erases(std::uint32_t sector) const;
+  unsigned programs(std::uint32_t sector) const;
+  unsigned total_erases() const;
+  unsigned total_programs() const;
+
+ private:
+  bool accepts(std::uint8_t opcode) const;
+  bool may_modify();
+  void erase(std::uint32_t address);
+  void write_registers(std::uint32_t data);
+  void start(unsigned busy, bool fails, std::uint32_t error);
+  void clear_errors();
+  std::span<std::uint8_t> sector(std::uint32_t address);
+  // Calls `run(array, from, done, count)` for each piece of [address, address + size) that lies
+  // in one sector.
+  template <class Run>
+  void each_run(std::uint32_t address, std::size_t size, Run run);
+
+  SectorStore store_;
+  Setup setup_;
+  std::uint32_t config_;
+  std::uint32_t bank_ = 0;
+  bool wel_ = false;
+  std::uint32_t errors_ = 0;
+  unsigned busy_left_ = 0;
+  bool just_started_ = false;
+  std::map<std::uint32_t, unsigned> erases_;
+  std::map<std::uint32_t, unsigned> programs_;
+};
+
+}  // namespace quelt::emu

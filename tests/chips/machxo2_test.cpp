@@ -1,0 +1,130 @@
+#include "emulator/chips/machxo2.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace quelt::emu {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class MachXO2Test : public ::testing::Test {
+ protected:
+  static constexpr std::size_t kPages = 4;
+
+  // One frame through the window, as the programmer sends it; returns the bytes read.
+  Bytes frame(const Bytes& sent, std::size_t reads = 0) {
+    chip.write(MachXO2::kFrameControl, MachXO2::kFrameOpen);
+    for (std::uint8_t byte : sent) chip.write(MachXO2::kTransmit, byte);
+    Bytes reply;
+    for (std::size_t i = 0; i < reads; ++i) {
+      reply.push_back(static_cast<std::uint8_t>(chip.read(MachXO2::kReceive)));
+    }
+    chip.write(MachXO2::kFrameControl, 0);
+    return reply;
+  }
+  std::uint32_t status() {
+    Bytes b = frame({0x3C, 0, 0, 0}, 4);
+    return std::uint32_t{b[0]} << 24 | b[1] << 16 | b[2] << 8 | b[3];
+  }
+  void enable() { frame({0x74, 0x08, 0, 0}); }
+  void erase() { frame({0x0E, 0x04, 0, 0}); }
+  void program(std::uint8_t fill) {
+    Bytes f{0x70, 0, 0, 0};
+    f.insert(f.end(), MachXO2::kPageSize, fill);
+    frame(f);
+  }
+  Bytes read_page() { return frame({0x73, 0x10, 0x00, 0x01}, MachXO2::kPageSize); }
+
+  Bytes flash = Bytes(kPages * MachXO2::kPageSize, 0x5A);
+  MachXO2 chip{flash};
+};
+
+TEST_F(MachXO2Test, IdcodeIsConfigurableAndAnsweredInAnyMode) {
+  EXPECT_EQ(frame({0xE0, 0, 0, 0}, 4), (Bytes{0x01, 0x2B, 0xD0, 0x43}));
+  chip.setup().idcode = 0x012BB043;
+  EXPECT_EQ(frame({0xE0, 0, 0, 0}, 4), (Bytes{0x01, 0x2B, 0xB0, 0x43}));
+  EXPECT_FALSE(chip.configuration_mode());
+}
+
+TEST_F(MachXO2Test, ProgramsReadsBackAndSetsDone) {
+  enable();
+  EXPECT_TRUE(status() & MachXO2::kStatusEnabled);
+  erase();
+  EXPECT_EQ(flash, Bytes(flash.size(), 0));
+  frame({0x46, 0, 0, 0});
+  program(0x11);
+  program(0x22);
+  frame({0x46, 0, 0, 0});
+  EXPECT_EQ(read_page(), Bytes(16, 0x11));
+  EXPECT_EQ(read_page(), Bytes(16, 0x22));
+  EXPECT_EQ(read_page(), Bytes(16, 0x00));
+  frame({0x5E, 0, 0, 0});
+  EXPECT_TRUE(chip.done());
+  EXPECT_EQ(status() & MachXO2::kStatusFail, 0u);
+
+  frame({0x26, 0, 0});
+  EXPECT_FALSE(chip.configuration_mode());
+  ASSERT_FALSE(chip.frames().empty());
+  EXPECT_EQ(chip.frames().back().sent, (Bytes{0x26, 0, 0}));
+}
+
+TEST_F(MachXO2Test, ProgrammingWithoutEraseCanOnlySetBits) {
+  enable();
+  frame({0x46, 0, 0, 0});
+  program(0x0F);
+  EXPECT_EQ(flash[0], 0x5F);
+}
+
+TEST_F(MachXO2Test, RefusesFlashCommandsOutsideConfigurationMode) {
+  for (const Bytes& f : {Bytes{0x0E, 0x04, 0, 0}, Bytes{0x46, 0, 0, 0}, Bytes{0x5E, 0, 0, 0}}) {
+    frame(f);
+    EXPECT_TRUE(status() & MachXO2::kStatusFail) << int(f[0]);
+  }
+  program(0x00);
+  EXPECT_EQ(read_page(), Bytes(16, 0xFF));  // nothing driven
+  EXPECT_EQ(flash, Bytes(flash.size(), 0x5A));
+  EXPECT_FALSE(chip.done());
+}
+
+TEST_F(MachXO2Test, StaysBusyForTheConfiguredPolls) {
+  chip.setup().busy_polls = 3;
+  enable();
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(status() & MachXO2::kStatusBusy) << i;
+  EXPECT_FALSE(status() & MachXO2::kStatusBusy);
+}
+
+TEST_F(MachXO2Test, InjectedEraseFailureRaisesFailAndLeavesTheArray) {
+  chip.setup().fail_on = 0x0E;
+  enable();
+  erase();
+  EXPECT_TRUE(status() & MachXO2::kStatusFail);
+  EXPECT_EQ(flash, Bytes(flash.size(), 0x5A));
+  frame({0x46, 0, 0, 0});  // the next command clears the flag
+  EXPECT_FALSE(status() & MachXO2::kStatusFail);
+}
+
+TEST_F(MachXO2Test, DisableAndRefreshTakeTwoOperandBytes) {
+  enable();
+  frame({0x79, 0, 0});
+  EXPECT_TRUE(chip.configuration_mode());
+  // A third operand byte of ISC_DISABLE would be data; the command still runs.
+  frame({0x26, 0, 0, 0});
+  EXPECT_FALSE(chip.configuration_mode());
+}
+
+TEST_F(MachXO2Test, IgnoresBytesOutsideAFrameAndUnfinishedCommands) {
+  chip.write(MachXO2::kTransmit, 0x74);
+  EXPECT_EQ(chip.stray_accesses(), 1u);
+  frame({0x74, 0x08});  // operand cut short
+  EXPECT_FALSE(chip.configuration_mode());
+  enable();
+  frame({0x46, 0, 0, 0});
+  frame({0x70, 0, 0, 0, 1, 2, 3});  // short page
+  EXPECT_TRUE(status() & MachXO2::kStatusFail);
+  EXPECT_EQ(flash[0], 0x5A);
+}
+
+}  // namespace
+}  // namespace quelt::emu

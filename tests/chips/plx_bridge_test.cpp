@@ -1,0 +1,62 @@
+#include "emulator/chips/plx_bridge.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace quelt::emu {
+namespace {
+
+class PlxBridgeTest : public ::testing::Test {
+ protected:
+  bool busy() { return bridge.read(PlxBridge::kEepromControl) & PlxBridge::kEepromBusy; }
+  void write_word(std::uint32_t word, std::uint32_t value, bool enable = true) {
+    bridge.write(PlxBridge::kEepromData, value);
+    if (enable) bridge.write(PlxBridge::kEepromControl, 0xC000);
+    bridge.write(PlxBridge::kEepromControl, 0x4000 | word);
+  }
+  std::uint32_t read_word(std::uint32_t word) {
+    bridge.write(PlxBridge::kEepromControl, 0x6000 | word);
+    while (busy()) {
+    }
+    return bridge.read(PlxBridge::kEepromData);
+  }
+
+  std::vector<std::uint8_t> eeprom = std::vector<std::uint8_t>(PlxBridge::kEepromBytes, 0xFF);
+  PlxBridge bridge{eeprom};
+};
+
+TEST_F(PlxBridgeTest, RevisionIsTheLowByteOfRegisterEight) {
+  EXPECT_EQ(bridge.read(PlxBridge::kRevision), 0x060400BAu);
+  bridge.setup().revision = 0xCA;
+  EXPECT_EQ(bridge.read(PlxBridge::kRevision) & 0xFF, 0xCAu);
+}
+
+TEST_F(PlxBridgeTest, WritesAWordOnlyAfterWriteEnable) {
+  write_word(1, 0x11223344);
+  EXPECT_EQ(eeprom[4], 0x44);  // least significant byte first
+  EXPECT_EQ(eeprom[7], 0x11);
+  EXPECT_FALSE(bridge.write_enabled());
+  write_word(2, 0x55667788, false);
+  EXPECT_EQ(bridge.eeprom_word(2), 0xFFFFFFFFu);
+  EXPECT_EQ(read_word(1), 0x11223344u);
+  write_word(8191, 0xA5A5A5A5);
+  EXPECT_EQ(read_word(8191), 0xA5A5A5A5u);
+  EXPECT_EQ(bridge.eeprom_writes(), 2u);
+}
+
+TEST_F(PlxBridgeTest, CommandStaysInProgressForTheConfiguredReadsAndBlocksOthers) {
+  bridge.setup().busy_reads = 2;
+  write_word(0, 0x12345678);
+  bridge.write(PlxBridge::kEepromControl, 0x6000 | 5);  // refused while busy
+  EXPECT_TRUE(busy());
+  EXPECT_TRUE(busy());
+  EXPECT_FALSE(busy());
+  EXPECT_EQ(bridge.read(PlxBridge::kEepromData), 0x12345678u);  // buffer not refilled
+  bridge.setup().busy_reads = PlxBridge::kForever;
+  write_word(0, 0);
+  for (int i = 0; i < 5000; ++i) ASSERT_TRUE(busy());
+}
+
+}  // namespace
+}  // namespace quelt::emu

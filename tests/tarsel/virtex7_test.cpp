@@ -1,0 +1,234 @@
+// virtex7_program_interleaved against the eight emulated S25FL-S chips.
+#include "tarsel_fixture.h"
+
+namespace tarsel_test {
+namespace {
+
+using quelt::emu::S25fl;
+using quelt::emu::SpiFlashController;
+
+constexpr std::uint32_t kSectorGroup = 0x200000;
+constexpr std::uint32_t kTwoGroups = 0x200004;  // the second group is one word
+constexpr unsigned kChips = SpiFlashController::kChips;
+
+// A bitstream: header bytes, the sync word at `sync`, then data; the same for the same arguments.
+Bytes bitstream(std::size_t size, std::size_t sync = 64) {
+  Bytes image(size);
+  std::uint32_t state = 0x2545F491;
+  for (auto& b : image) {
+    state = state * 1664525u + 1013904223u;
+    b = static_cast<std::uint8_t>(state >> 24);
+  }
+  const std::uint8_t word[] = {0xAA, 0x99, 0x55, 0x66};
+  if (sync + 4 <= size) std::copy(std::begin(word), std::end(word), image.begin() + sync);
+  return image;
+}
+
+std::uint32_t wren_register(unsigned chip) {
+  return SpiFlashController::kBase + chip * SpiFlashController::kWindowSize + 0x060;
+}
+std::uint32_t status_register(unsigned chip) {
+  return SpiFlashController::kBase + chip * SpiFlashController::kWindowSize + 0x050;
+}
+
+class Virtex7Program : public TarselBoard {
+ protected:
+  void SetUp() override {
+    open();
+    board().log_limit = 0;  // millions of register accesses
+    // Each busy status read costs the programmer 10 ms; only the first test keeps page
+    // programs busy.
+    for (unsigned c = 0; c < kChips; ++c) flash().chip(c).setup().program_busy = 0;
+  }
+  SpiFlashController& flash() { return model().flash(); }
+  int program(const Bytes& image, std::string* out = nullptr) {
+    int result = 0;
+    std::string o = printed([&] {
+      result = virtex7_program_interleaved(pbs, 0x00070603, "main fpga", image.data(),
+                                           static_cast<unsigned>(image.size()));
+    });
+    if (out != nullptr) *out = o;
+    return result;
+  }
+  unsigned erases(std::uint32_t sector) { return flash().erases(sector); }
+  unsigned programs(std::uint32_t sector) {
+    unsigned n = 0;
+    for (unsigned c = 0; c < kChips; ++c) n += flash().chip(c).programs(sector);
+    return n;
+  }
+};
+
+TEST_F(Virtex7Program, ImageComesBackBitExactAndASecondRunChangesNothing) {
+  for (unsigned c = 0; c < kChips; ++c) flash().chip(c).setup().program_busy = 2;
+  Bytes image = bitstream(kTwoGroups);
+  std::string out;
+  ASSERT_EQ(program(image, &out), HL_OK) << out;
+  EXPECT_EQ(flash().image(0, image.size()), image);
+  EXPECT_EQ(out.rfind("  virtex7 7.6.3.0\t2097156\t'main fpga'\n\n", 0), 0u) << out;
+  // Erased chips need no erase; two sector groups, the second a single page group.
+  EXPECT_EQ(flash().total_erases(), 0u);
+  EXPECT_EQ(programs(0), kChips * 512);
+  EXPECT_EQ(programs(1), kChips * 1);
+
+  ASSERT_EQ(program(image), HL_OK);
+  EXPECT_EQ(flash().total_erases(), 0u);
+  EXPECT_EQ(flash().total_programs(), kChips * 513);
+  EXPECT_EQ(reports().front(), (std::pair<std::size_t, std::size_t>{0, image.size()}));
+  EXPECT_EQ(reports().back(), (std::pair<std::size_t, std::size_t>{image.size(), image.size()}));
+}
+
+struct Change {
+  const char* name;
+  std::size_t at;      // byte of the image that the flash holds differently
+  std::uint8_t was;    // what the flash holds there
+  std::uint8_t now;    // what the image wants
+  unsigned erases[2];  // per sector, over all chips
+  bool programs[2];    // sector got page programs
+};
+
+class Virtex7Change : public Virtex7Program, public ::testing::WithParamInterface<Change> {};
+
+TEST_P(Virtex7Change, TouchesOnlyWhatMustChange) {
+  const Change& c = GetParam();
+  Bytes image = bitstream(kTwoGroups);
+  image[c.at] = c.now;
+  Bytes old = image;
+  old[c.at] = c.was;
+  flash().load_image(0, old);
+  ASSERT_EQ(program(image), HL_OK);
+  EXPECT_EQ(flash().image(0, image.size()), image);
+  for (std::uint32_t sector = 0; sector < 2; ++sector) {
+    EXPECT_EQ(erases(sector), c.erases[sector]) << sector;
+    EXPECT_EQ(programs(sector) > 0, c.programs[sector]) << sector;
+  }
+  EXPECT_EQ(flash().total_erases(), c.erases[0] + c.erases[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Virtex7Change,
+    ::testing::Values(
+        Change{"Nothing", 100, 0x0F, 0x0F, {0, 0}, {false, false}},
+        Change{"OnlyClearsBits", 100, 0xFF, 0x0F, {0, 0}, {true, false}},
+        Change{"OneBitMustRise", kSectorGroup + 2, 0x00, 0x01, {0, kChips}, {false, true}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+struct Alignment {
+  const char* name;
+  std::size_t sync;
+  std::size_t dropped;
+};
+
+class Virtex7Alignment : public Virtex7Program, public ::testing::WithParamInterface<Alignment> {};
+
+TEST_P(Virtex7Alignment, SyncWordLandsOnAWordBoundary) {
+  const Alignment& c = GetParam();
+  Bytes image = bitstream(10000, c.sync);
+  std::string out;
+  ASSERT_EQ(program(image, &out), HL_OK);
+  std::size_t size = image.size() - c.dropped;
+  Bytes written = flash().image(0, 3 * 4096);
+  EXPECT_TRUE(std::equal(image.begin() + c.dropped, image.end(), written.begin()));
+  // Past the image, including the rest of its last word, the flash stays erased.
+  EXPECT_TRUE(std::all_of(written.begin() + size, written.end(), [](auto b) { return b == 0xFF; }));
+  EXPECT_EQ(reports().back().second, size);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Virtex7Alignment,
+                         ::testing::Values(Alignment{"At70", 70, 2}, Alignment{"At64", 64, 0},
+                                           Alignment{"None", 20000, 0}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(Virtex7Program, UnknownChipStopsEverythingBeforeAnyWrite) {
+  board().log_limit = 100000;
+  flash().chip(4).setup().rdid = 0x00200201;
+  std::string out;
+  EXPECT_EQ(program(bitstream(8192), &out), HL_ERROR_UNKNOWNFLASH);
+  EXPECT_EQ(out, "  virtex7 7.6.3.0\t8192\t'main fpga'\n\n\n");
+  for (const Access& a : accesses({HL_DEBUG_CSR_WRITE})) {
+    for (unsigned c = 0; c < kChips; ++c) ASSERT_NE(a.offset, wren_register(c));
+  }
+  EXPECT_EQ(flash().total_erases() + flash().total_programs(), 0u);
+}
+
+TEST_F(Virtex7Program, ChipThatStaysBusyTimesOutAfter1001StatusReads) {
+  board().log_limit = 100000;
+  flash().chip(5).setup().erase_busy = S25fl::kForever;
+  flash().load_image(0, Bytes(8192, 0x00));
+  std::string out;
+  EXPECT_EQ(program(bitstream(8192), &out), HL_ERROR_TIMEOUT);
+  EXPECT_NE(
+      out.find("virtex_program_sector: virtex_flashw(TARSEL_SPIFLASH_ERASE_SECTOR,00000000) = "
+               "88/" +
+               text(HL_ERROR_TIMEOUT) + "\n"),
+      std::string::npos)
+      << out;
+  EXPECT_NE(out.find("virtex_program: virtex_program_sector() failed 88/"), std::string::npos);
+  // The wait after chip 5's erase: nothing but its status, 1001 times.
+  std::vector<Access> reads = accesses({HL_DEBUG_CSR_READ, HL_DEBUG_CSR_WRITE});
+  std::size_t tail = 0;
+  for (auto a = reads.rbegin(); a != reads.rend() && a->offset == status_register(5); ++a) ++tail;
+  EXPECT_EQ(tail, 1001u);
+  EXPECT_EQ(flash().chip(6).total_erases(), 0u);
+}
+
+TEST_F(Virtex7Program, WriteEnableFailureOnOneChipStillSetsUpTheOthers) {
+  flash().chip(3).setup().wren_ignored = true;
+  std::string out;
+  EXPECT_EQ(program(bitstream(8192), &out), HL_ERROR_TIMEOUT);
+  EXPECT_NE(out.find("virtex_program: virtex_flash_we(chip:3) failed 88/" + text(HL_ERROR_TIMEOUT) +
+                     "\n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("chip:4"), std::string::npos);
+  for (unsigned c = 0; c < kChips; ++c) {
+    EXPECT_EQ(flash().chip(c).four_byte_addresses(), c != 3) << c;
+  }
+  EXPECT_EQ(flash().total_programs(), 0u);
+}
+
+// Power fails after so many register writes; once it is back, a second run completes the image.
+class Virtex7PowerCut : public Virtex7Program, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(Virtex7PowerCut, SecondRunBringsTheFlashBitExact) {
+  Bytes image = bitstream(3 * 4096 - 4);
+  flash().load_image(0, Bytes(image.size(), 0x00));
+  board().faults.power_cut_after_writes = GetParam();
+  int first = program(image);
+  if (first == HL_OK) {
+    EXPECT_EQ(flash().image(0, image.size()), image) << "success reported for a partial image";
+  }
+  board().faults.power_cut_after_writes.reset();
+  ASSERT_EQ(program(image), HL_OK);
+  EXPECT_EQ(flash().image(0, image.size()), image);
+}
+
+// Across chip set-up, the erase of all chips, the three page groups and the read-back
+// (a full run makes 3181 register writes).
+INSTANTIATE_TEST_SUITE_P(Points, Virtex7PowerCut,
+                         ::testing::Values(5u, 30u, 55u, 65u, 600u, 1500u, 3000u, 3170u, 3179u));
+
+class Virtex7Direct : public TarselBoard {
+ protected:
+  void SetUp() override { open(); }
+  int load(const Bytes& image) {
+    int result = 0;
+    printed([&] {
+      result = virtex7_program_direct(pbs, 0x00070603, "main fpga", image.data(),
+                                      static_cast<unsigned>(image.size()));
+    });
+    return result;
+  }
+};
+
+TEST_F(Virtex7Direct, ConfiguresTheFpgaWhenTheBitstreamSyncs) {
+  Bytes image = bitstream(1000, 70);
+  ASSERT_EQ(load(image), HL_OK);
+  auto& port = model().config_port();
+  EXPECT_TRUE(port.done());
+  EXPECT_EQ(port.words(), (image.size() - 2 + 3) / 4 + 64);  // aligned words, then the trailer
+  EXPECT_EQ(port.read(quelt::emu::Virtex7ConfigPort::kEnable), 0u);
+  EXPECT_EQ(load(Bytes(1000, 0)), HL_ERROR_FLASH_VERIFY);
+}
+
+}  // namespace
+}  // namespace tarsel_test
