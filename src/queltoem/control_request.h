@@ -1,27 +1,14 @@
-// Building, checking and exchanging the request records of the device control calls.
+// Exchanging the request records of the device control calls, and the 64-bit values they
+// carry in two words.
 #pragma once
 
 #include <cstdint>
 
 #include "quelt_clib.h"
+#include "queltoem/handle_valid.h"
 #include "queltoem/requests.h"
 
 namespace quelt {
-
-// 0 for an open handle, else 10 (null) or 11 (not open).
-inline int handle_state(const hl_handle* hl) {
-  if (hl == nullptr) return HL_ERROR_HLNULL;
-  return hl->magic == HL_MAGIC ? HL_OK : HL_ERROR_HLMAGIC;
-}
-
-// A zero-filled record stamped with its size and the record magic.
-template <class Record>
-Record blank_record() {
-  Record record{};
-  record.base.cmd_size = sizeof(Record);
-  record.base.cmd_magic = ORVEL_MAGIC;
-  return record;
-}
 
 template <class Record>
 int exchange(hl_handle* hl, int code, Record& record) {

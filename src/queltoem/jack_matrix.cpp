@@ -7,12 +7,6 @@
 
 namespace {
 
-enum MatrixCommand : std::uint32_t {
-  load_numbers = 1,
-  select_types = 2,
-  read_matrix = 3,
-};
-
 enum MatrixForm : int {
   numbers = 1,
   types = 2,
@@ -62,11 +56,11 @@ void take_numbers(hl_jack_matrixinfo& info, const orvel_jack_matrix& record) {
 int fill_load(orvel_jack_matrix& record, int version, const hl_jack_matrixinfo& info) {
   switch (version) {
     case numbers:
-      record.command = load_numbers;
+      record.command = HL_JACKMATRIX_LOAD;
       put_numbers(record, info);
       return HL_OK;
     case types:
-      record.command = select_types;
+      record.command = HL_JACKMATRIX_SELECT;
       record.matrixtype_source = static_cast<std::uint32_t>(info.v2.matrixtype_source);
       record.matrixtype_dest = static_cast<std::uint32_t>(info.v2.matrixtype_dest);
       record.flags = static_cast<std::uint32_t>(info.v2.flags);
@@ -95,12 +89,12 @@ int take_read(hl_jack_matrixinfo& info, int version, const orvel_jack_matrix& re
 
 extern "C" int hl_jack_matrix(hl_handle* hl, int jack, int bquery, int version, int /*size*/,
                               hl_jack_matrixinfo* pvalue) {
-  if (const int state = quelt::handle_state(hl)) return state;
+  if (const int state = quelt::handle_error(hl)) return state;
   if (pvalue == nullptr) return HL_ERROR_BUFFER_NULL;
-  auto record = quelt::blank_record<orvel_jack_matrix>();
+  auto record = quelt::request_record<orvel_jack_matrix>();
   record.jack = static_cast<std::uint32_t>(jack);
   if (bquery != 0) {
-    record.command = read_matrix;
+    record.command = HL_JACKMATRIX_READ;
   } else if (const int error = fill_load(record, version, *pvalue)) {
     return error;
   }

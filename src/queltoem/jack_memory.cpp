@@ -73,9 +73,9 @@ extern "C" int hl_jack_memorysetup(hl_handle* hl, int bquery, hl_jack_memoryinfo
   if (hl == nullptr) return HL_ERROR_HLNULL;
   if (bquery != 0 && info == nullptr) return HL_ERROR_BUFFER_NULL;
   if (njacks < 0 || njacks > max_jacks) return HL_ERROR_JACK_INVALID;
-  if (const int state = quelt::handle_state(hl)) return state;
+  if (const int state = quelt::handle_error(hl)) return state;
 
-  auto record = quelt::blank_record<orvel_jackmemory>();
+  auto record = quelt::request_record<orvel_jackmemory>();
   record.bquery = u32(bquery);
   record.njacks = u32(njacks);
   if (bquery == 0) {

@@ -7,19 +7,10 @@
 
 namespace {
 
-enum JackCommand : std::uint32_t {
-  name_of = 0,
-  number_of = 1,
-  option_set = 2,
-  option_get = 3,
-  query = 4,
-  status = 7,
-};
-
 constexpr int jack_info_size = sizeof(hl_jack_info);
 
-orvel_jack jack_record(JackCommand command, int jack) {
-  auto record = quelt::blank_record<orvel_jack>();
+orvel_jack jack_record(std::uint32_t command, int jack) {
+  auto record = quelt::request_record<orvel_jack>();
   record.command = command;
   record.jack = static_cast<std::uint32_t>(jack);
   return record;
@@ -27,7 +18,7 @@ orvel_jack jack_record(JackCommand command, int jack) {
 
 // Reads one value of a jack; the output follows the record also after a failure.
 int jack_value(hl_handle* hl, orvel_jack record, int* pvalue) {
-  const int state = quelt::handle_state(hl);
+  const int state = quelt::handle_error(hl);
   if (state == HL_ERROR_HLNULL) return state;
   const int result = state == HL_OK ? quelt::exchange(hl, HL_CMD_JACK, record) : state;
   quelt::store(pvalue, state == HL_OK ? static_cast<int>(record.value) : 0);
@@ -48,9 +39,9 @@ void copy_name(const orvel_jack& record, char* pstring, int stringsize) {
 extern "C" {
 
 int hl_jack_find(hl_handle* hl, int jack, char* pstring, int stringsize, int* pjack) {
-  if (const int state = quelt::handle_state(hl)) return state;
+  if (const int state = quelt::handle_error(hl)) return state;
   if (jack == -1) {
-    auto record = jack_record(number_of, 0);
+    auto record = jack_record(HL_JACKCMD_NUMBER, 0);
     if (pstring != nullptr) {
       std::memcpy(record.string, pstring, strnlen(pstring, sizeof(record.string) - 1));
     }
@@ -58,15 +49,15 @@ int hl_jack_find(hl_handle* hl, int jack, char* pstring, int stringsize, int* pj
     quelt::store(pjack, static_cast<int>(record.value));
     return result;
   }
-  auto record = jack_record(name_of, jack);
+  auto record = jack_record(HL_JACKCMD_NAME, jack);
   const int result = quelt::exchange(hl, HL_CMD_JACK, record);
   copy_name(record, pstring, stringsize);
   return result;
 }
 
 int hl_jack_status(hl_handle* hl, int jack, hl_jack_info* pinfo) {
-  if (const int state = quelt::handle_state(hl)) return state;
-  auto record = jack_record(status, jack);
+  if (const int state = quelt::handle_error(hl)) return state;
+  auto record = jack_record(HL_JACKCMD_STATUS, jack);
   const int result = quelt::exchange(hl, HL_CMD_JACK, record);
   if (result == HL_OK && pinfo != nullptr) {
     pinfo->size = jack_info_size;
@@ -78,28 +69,28 @@ int hl_jack_status(hl_handle* hl, int jack, hl_jack_info* pinfo) {
 }
 
 int hl_jack_query(hl_handle* hl, int jack, int query_code, int param, int* pvalue) {
-  auto record = jack_record(query, jack);
+  auto record = jack_record(HL_JACKCMD_QUERY, jack);
   record.option = static_cast<std::uint32_t>(query_code);
   record.param = static_cast<std::uint32_t>(param);
   return jack_value(hl, record, pvalue);
 }
 
 int hl_jack_option_get(hl_handle* hl, int jack, int option, int* pvalue) {
-  auto record = jack_record(option_get, jack);
+  auto record = jack_record(HL_JACKCMD_OPTION_GET, jack);
   record.option = static_cast<std::uint32_t>(option);
   return jack_value(hl, record, pvalue);
 }
 
 int hl_jack_option_set(hl_handle* hl, int jack, int option, int value) {
-  if (const int state = quelt::handle_state(hl)) return state;
-  auto record = jack_record(option_set, jack);
+  if (const int state = quelt::handle_error(hl)) return state;
+  auto record = jack_record(HL_JACKCMD_OPTION_SET, jack);
   record.option = static_cast<std::uint32_t>(option);
   record.value = static_cast<std::uint32_t>(value);
   return quelt::exchange(hl, HL_CMD_JACK, record);
 }
 
 int hl_jack_assign(hl_handle* hl, int /*jack*/, int /*channel*/) {
-  if (const int state = quelt::handle_state(hl)) return state;
+  if (const int state = quelt::handle_error(hl)) return state;
   return HL_ERROR_OBSOLETE;
 }
 

@@ -132,7 +132,7 @@ void set_option_file_places(std::optional<OptionFilePlaces> places) {
 extern "C" {
 
 int hl_option_file_write(hl_handle* hl, int /*card*/, int code, int value) {
-  if (const int state = quelt::handle_state(hl)) return state;
+  if (const int state = quelt::handle_error(hl)) return state;
   if (code < 0) return HL_ERROR_PARAMETER;
   const auto places = quelt::current_places();
   const bool superuser = quelt::is_superuser(places);
@@ -146,7 +146,7 @@ int hl_option_file_write(hl_handle* hl, int /*card*/, int code, int value) {
 }
 
 int hl_option_file_read(hl_handle* hl, int /*card*/, int set, int code, int* value) {
-  if (const int state = quelt::handle_state(hl)) return state;
+  if (const int state = quelt::handle_error(hl)) return state;
   if (code >= 0 && value == nullptr) return HL_ERROR_PARAMETER;
   const quelt::ReadRequest request{hl, set != 0, code, value};
   std::optional<int> section;

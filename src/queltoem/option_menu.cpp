@@ -6,8 +6,8 @@
 
 extern "C" int hl_option_menu(hl_handle* hl, int menu, int submenu, int menulabel, char* plabel,
                               int labelsize, int* pvalue, int* pmask) {
-  if (const int state = quelt::handle_state(hl)) return state;
-  auto record = quelt::blank_record<orvel_menu>();
+  if (const int state = quelt::handle_error(hl)) return state;
+  auto record = quelt::request_record<orvel_menu>();
   record.id = ((menu & 0xFFu) << 16) | ((submenu & 0xFFu) << 8) | (menulabel & 0xFFu);
   const int result = quelt::exchange(hl, HL_CMD_MENU, record);
 

@@ -5,11 +5,11 @@
 
 namespace quelt {
 
-int option_request(hl_handle* hl, OptionCommand command, int option, int value, orvel_option* reply) {
-  auto record = blank_record<orvel_option>();
-  const int state = handle_state(hl);
+int option_request(hl_handle* hl, std::uint32_t command, int option, int value, orvel_option* reply) {
+  auto record = request_record<orvel_option>();
+  const int state = handle_error(hl);
   if (state == HL_OK) {
-    record.command = static_cast<std::uint32_t>(command);
+    record.command = command;
     record.option = static_cast<std::uint32_t>(option);
     record.value = static_cast<std::uint32_t>(value);
   }

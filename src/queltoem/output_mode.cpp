@@ -5,17 +5,10 @@
 
 namespace {
 
-enum OperationMode : std::uint32_t {
-  black = 1,
-  show_input = 2,
-  live = 5,
-  colorbar = 11,
-};
-
 // At once, without options.
-int operation_mode(hl_handle* hl, OperationMode mode) {
-  if (const int state = quelt::handle_state(hl)) return state;
-  auto record = quelt::blank_record<orvel_opmode>();
+int operation_mode(hl_handle* hl, std::uint32_t mode) {
+  if (const int state = quelt::handle_error(hl)) return state;
+  auto record = quelt::request_record<orvel_opmode>();
   record.opmode = mode;
   return quelt::exchange(hl, HL_CMD_OPMODE, record);
 }
@@ -24,23 +17,23 @@ int operation_mode(hl_handle* hl, OperationMode mode) {
 
 extern "C" {
 
-int hl_live(hl_handle* hl) { return operation_mode(hl, live); }
+int hl_live(hl_handle* hl) { return operation_mode(hl, HL_OPMODE_LIVE); }
 
-int hl_colorbar(hl_handle* hl) { return operation_mode(hl, colorbar); }
+int hl_colorbar(hl_handle* hl) { return operation_mode(hl, HL_OPMODE_COLORBAR); }
 
-int hl_black(hl_handle* hl) { return operation_mode(hl, black); }
+int hl_black(hl_handle* hl) { return operation_mode(hl, HL_OPMODE_BLACK); }
 
 // Stopping shows black.
-int hl_stop(hl_handle* hl) { return operation_mode(hl, black); }
+int hl_stop(hl_handle* hl) { return operation_mode(hl, HL_OPMODE_BLACK); }
 
 int hl_showinput(hl_handle* hl, int showinput, int /*spare*/) {
-  if (const int state = quelt::handle_state(hl)) return state;
+  if (const int state = quelt::handle_error(hl)) return state;
   switch (showinput & 0xFF) {
     case 0:
     case 1:
-      return operation_mode(hl, live);
+      return operation_mode(hl, HL_OPMODE_LIVE);
     case 2:
-      return operation_mode(hl, show_input);
+      return operation_mode(hl, HL_OPMODE_SHOWINPUT);
     default:
       return HL_ERROR_PARAMETER;
   }

@@ -11,8 +11,8 @@ constexpr std::uint32_t vdcp_version = 1;
 
 extern "C" int hl_slaveinfo_vdcp(hl_handle* hl, uint64_t* ptick, uint64_t* pclock, char* pclipidstr,
                                  unsigned char* pclipidstrlength, int* ploopcount, int* pspeed) {
-  if (const int state = quelt::handle_state(hl)) return state;
-  auto record = quelt::blank_record<orvel_slaveinfo_vdcp>();
+  if (const int state = quelt::handle_error(hl)) return state;
+  auto record = quelt::request_record<orvel_slaveinfo_vdcp>();
   record.version = vdcp_version;
   const int result = quelt::exchange(hl, HL_CMD_SLAVEINFO_VDCP, record);
   quelt::store(ptick, quelt::join64(record.tick_high, record.tick_low));

@@ -50,7 +50,7 @@ int hl_sync_output(hl_handle* hl, int syncout) { return hl_option_set(hl, sync_o
 
 // The driver takes the audio format as two options of its own, so they are split off the word.
 int hl_videomode(hl_handle* hl, int mode) {
-  if (const int state = quelt::handle_state(hl)) return state;
+  if (const int state = quelt::handle_error(hl)) return state;
   const auto word = static_cast<std::uint32_t>(mode);
   const auto video = static_cast<int>(word & ~(audio_channel_field | audio_16bit_flag));
   const int video_result = hl_option_set(hl, video_mode, video);

@@ -82,9 +82,9 @@ extern "C" int hl_slaveinfo_displaylist(hl_handle* hl, uint64_t* ptick, uint64_t
       pcount == nullptr || *pcount < 0) {
     return HL_ERROR_PROGRAM;
   }
-  if (const int state = quelt::handle_state(hl)) return state;
+  if (const int state = quelt::handle_error(hl)) return state;
 
-  auto record = quelt::blank_record<orvel_slaveinfolistv3>();
+  auto record = quelt::request_record<orvel_slaveinfolistv3>();
   record.version = list_version;
   record.count = ORVEL_DISPLAYLIST_ENTRIES;
   const int result = quelt::exchange(hl, HL_CMD_DISPLAYLIST, record);

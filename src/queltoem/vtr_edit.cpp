@@ -5,35 +5,26 @@
 
 namespace {
 
-enum MasterOpcode : int {
-  in_point = 37,
-  start_input = 44,
-  start_mode_1 = 35,
-  start_mode_2 = 36,
-  start_mode_3 = 34,
-  start_other = 45,
-};
-
 constexpr int start_mode_mask = 7;
 
 // The start opcode for the caller's flags, or nothing when an input edit is given a mode.
 int start_opcode(bool binput, int flags) {
   const int mode = flags & start_mode_mask;
-  if (binput) return mode == 0 ? start_input : -1;
+  if (binput) return mode == 0 ? HL_VTRMASTER_START_INPUT : -1;
   switch (mode) {
     case 1:
-      return start_mode_1;
+      return HL_VTRMASTER_START_MODE1;
     case 2:
-      return start_mode_2;
+      return HL_VTRMASTER_START_MODE2;
     case 3:
-      return start_mode_3;
+      return HL_VTRMASTER_START_MODE3;
     default:
-      return start_other;
+      return HL_VTRMASTER_START_OTHER;
   }
 }
 
 int start_edit(hl_handle* hl, int binput, int tc, int nframes, int flags) {
-  if (const int error = hl_vtrmaster(hl, in_point, tc)) return error;
+  if (const int error = hl_vtrmaster(hl, HL_VTRMASTER_INPOINT, tc)) return error;
   const int opcode = start_opcode(binput != 0, flags);
   if (opcode < 0) return HL_ERROR_PARAMETER;
   return hl_vtrmaster(hl, opcode, nframes);
@@ -45,11 +36,11 @@ extern "C" {
 
 int hl_vtrcontrol64(hl_handle* hl, int binput, int init, int tc, int nframes, uint64_t* pwhen, int* pvtrtc,
                     int flags) {
-  if (const int state = quelt::handle_state(hl)) return state;
+  if (const int state = quelt::handle_error(hl)) return state;
   if (init != 0) {
     if (const int error = start_edit(hl, binput, tc, nframes, flags)) return error;
   }
-  auto info = quelt::blank_record<orvel_masterinfo>();
+  auto info = quelt::request_record<orvel_masterinfo>();
   const int result = quelt::exchange(hl, HL_CMD_MASTERINFO, info);
   quelt::store(pwhen, quelt::join64(info.vtr_devactiontick_high, info.vtr_devactiontick_low));
   quelt::store(pvtrtc, static_cast<int>(info.vtr_timecode));

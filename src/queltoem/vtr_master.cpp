@@ -5,18 +5,16 @@
 #include "queltoem/control_request.h"
 #include "queltoem/option_request.h"
 
-using quelt::OptionCommand;
-
 extern "C" {
 
 int hl_vtrmaster(hl_handle* hl, int opcode, int value) {
-  return quelt::option_request(hl, OptionCommand::master_set, opcode, value);
+  return quelt::option_request(hl, HL_OPTIONCMD_MASTER_SET, opcode, value);
 }
 
 int hl_vtrmaster_get(hl_handle* hl, int opcode, int* pvalue, int* pvalue_high) {
   if (hl == nullptr) return HL_ERROR_HLNULL;
   orvel_option reply{};
-  const int result = quelt::option_request(hl, OptionCommand::master_get, opcode, 0, &reply);
+  const int result = quelt::option_request(hl, HL_OPTIONCMD_MASTER_GET, opcode, 0, &reply);
   quelt::store(pvalue, static_cast<int>(reply.value));
   quelt::store(pvalue_high, static_cast<int>(reply.value_high));
   return result;
@@ -25,8 +23,8 @@ int hl_vtrmaster_get(hl_handle* hl, int opcode, int* pvalue, int* pvalue_high) {
 int hl_vtrmaster_info(hl_handle* hl, int* ptimecode, int* puserbytes, char* pinfobits, uint64_t* ptick,
                       uint64_t* pclock) {
   if (hl == nullptr) return HL_ERROR_HLNULL;
-  auto record = quelt::blank_record<orvel_mastertcinfo>();
-  const int state = quelt::handle_state(hl);
+  auto record = quelt::request_record<orvel_mastertcinfo>();
+  const int state = quelt::handle_error(hl);
   const int result = state == HL_OK ? quelt::exchange(hl, HL_CMD_MASTERTCINFO, record) : state;
   if (state != HL_OK) record = orvel_mastertcinfo{};
   quelt::store(ptimecode, static_cast<int>(record.timecode));

@@ -59,12 +59,12 @@ void format_reply(const orvel_masterraw& record, char* replystr) {
 }  // namespace
 
 extern "C" int hl_vtrmaster_raw(hl_handle* hl, char* cmdstr, char* replystr) {
-  if (const int state = quelt::handle_state(hl)) return state;
+  if (const int state = quelt::handle_error(hl)) return state;
   if (cmdstr == nullptr || *cmdstr == '\0') return HL_ERROR_PARAMETER;
   RawCommand raw;
   if (parse(cmdstr, raw) != Parse::ok) return HL_ERROR_PARAMETER;
 
-  auto record = quelt::blank_record<orvel_masterraw>();
+  auto record = quelt::request_record<orvel_masterraw>();
   record.backnowledge = replystr != nullptr ? 1 : 0;
   record.vtr_command = raw.command;
   record.vtr_length = raw.length;

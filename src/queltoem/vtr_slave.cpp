@@ -58,25 +58,25 @@ extern "C" {
 int hl_vtrslave_get(hl_handle* hl, int option, int* pvalue) {
   if (hl == nullptr) return HL_ERROR_HLNULL;
   orvel_option reply{};
-  const int result = quelt::option_request(hl, quelt::OptionCommand::slave_get, option, 0, &reply);
+  const int result = quelt::option_request(hl, HL_OPTIONCMD_SLAVE_GET, option, 0, &reply);
   quelt::store(pvalue, s32(reply.value));
   return result;
 }
 
 int hl_slave(hl_handle* hl, int mode) {
-  if (const int state = quelt::handle_state(hl)) return state;
+  if (const int state = quelt::handle_error(hl)) return state;
   const auto* found = std::ranges::find(slave_modes, mode, &SlaveMode::mode);
   if (found == std::end(slave_modes)) return HL_ERROR_PARAMETER;
-  auto record = quelt::blank_record<orvel_slave>();
+  auto record = quelt::request_record<orvel_slave>();
   record.command = found->command;
   return quelt::exchange(hl, HL_CMD_SLAVE, record);
 }
 
 int hl_slaveinfo_get(hl_handle* hl, hl_slaveinfo* slaveinfo, hl_overlapped* poverlapped) {
-  if (const int state = quelt::handle_state(hl)) return state;
+  if (const int state = quelt::handle_error(hl)) return state;
   if (poverlapped != nullptr) return HL_ERROR_PARAMETER;  // there is no asynchronous form
   if (slaveinfo == nullptr) return HL_ERROR_BUFFER_NULL;
-  auto record = quelt::blank_record<orvel_slaveinfo>();
+  auto record = quelt::request_record<orvel_slaveinfo>();
   record.flags = u32(slaveinfo->flags);
   const int result = quelt::exchange(hl, HL_CMD_SLAVEINFO_GET, record);
   copy_fields(*slaveinfo, record, s32);
@@ -85,9 +85,9 @@ int hl_slaveinfo_get(hl_handle* hl, hl_slaveinfo* slaveinfo, hl_overlapped* pove
 }
 
 int hl_slaveinfo_set(hl_handle* hl, hl_slaveinfo* slaveinfo) {
-  if (const int state = quelt::handle_state(hl)) return state;
+  if (const int state = quelt::handle_error(hl)) return state;
   if (slaveinfo == nullptr) return HL_ERROR_BUFFER_NULL;
-  auto record = quelt::blank_record<orvel_slaveinfo>();
+  auto record = quelt::request_record<orvel_slaveinfo>();
   copy_fields(record, *slaveinfo, u32);
   record.command_tick_low = u32(slaveinfo->command_tick);
   return quelt::exchange(hl, HL_CMD_SLAVEINFO_SET, record);

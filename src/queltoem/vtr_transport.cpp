@@ -14,16 +14,6 @@
 
 namespace {
 
-enum MasterOpcode : int {
-  keep_running = 0,
-  start_play = 35,
-  in_point = 37,
-  preroll_frames = 39,
-  start_record = 44,
-  edit_frames = 46,
-};
-
-constexpr std::uint32_t cued_mode = 14;
 constexpr std::uint32_t running_modes[] = {15, 16, 17, 18, 19, 21, 22, 23, 24, 40, 41, 42, 43, 53};
 
 constexpr std::uint64_t start_window = 100;  // ticks before the edit: poll faster
@@ -63,7 +53,7 @@ struct Status {
 };
 
 Status read_status(hl_handle* hl) {
-  Status status{0, quelt::blank_record<orvel_masterinfo>()};
+  Status status{0, quelt::request_record<orvel_masterinfo>()};
   status.result = quelt::exchange(hl, HL_CMD_MASTERINFO, status.info);
   return status;
 }
@@ -79,9 +69,9 @@ void show_timecode(hl_handle* hl, const Status& status) {
 }  // namespace
 
 int ov_vtrpreroll(hl_handle* hl, int inpoint, int nframes) {
-  if (const int error = hl_vtrmaster(hl, in_point, inpoint)) return error;
-  if (const int error = hl_vtrmaster(hl, preroll_frames, nframes)) return error;
-  if (const int error = hl_vtrmaster(hl, edit_frames, nframes)) return error;
+  if (const int error = hl_vtrmaster(hl, HL_VTRMASTER_INPOINT, inpoint)) return error;
+  if (const int error = hl_vtrmaster(hl, HL_VTRMASTER_PREROLLFRAMES, nframes)) return error;
+  if (const int error = hl_vtrmaster(hl, HL_VTRMASTER_EDITFRAMES, nframes)) return error;
   Pacer pacer(hl, cue_limit);
   for (;;) {
     pacer.pause(cue_pause);
@@ -89,17 +79,19 @@ int ov_vtrpreroll(hl_handle* hl, int inpoint, int nframes) {
     show_timecode(hl, status);
     if (status.result != HL_OK) return status.result;
     if (status.info.vtr_error != 0) return HL_ERROR_MASTER;
-    if (status.info.vtr_mode == cued_mode) return HL_OK;
+    if (status.info.vtr_mode == HL_VTRMODE_CUED) return HL_OK;
     if (pacer.exhausted()) return HL_ERROR_TIMEOUT;
   }
 }
 
 int ov_vtrstart(hl_handle* hl, int record, uint64_t* pwhen) {
-  if (const int error = hl_vtrmaster(hl, record != 0 ? start_record : start_play, 0)) return error;
+  if (const int error =
+          hl_vtrmaster(hl, record != 0 ? HL_VTRMASTER_START_INPUT : HL_VTRMASTER_START_MODE1, 0))
+    return error;
   Pacer pacer(hl, start_limit);
   pacer.pause(cue_pause);
   for (;;) {
-    if (const int error = hl_vtrmaster(hl, keep_running, 0)) return error;
+    if (const int error = hl_vtrmaster(hl, HL_VTRMASTER_RUN, 0)) return error;
     const Status status = read_status(hl);
     if (status.result != HL_OK) return status.result;
     const std::uint64_t edit = status.edittick();

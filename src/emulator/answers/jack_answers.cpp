@@ -12,21 +12,6 @@ namespace {
 
 constexpr std::uint32_t full_percent = 100;
 
-enum JackCommand : std::uint32_t {
-  name_of = 0,
-  number_of = 1,
-  option_set = 2,
-  option_get = 3,
-  query = 4,
-  status = 7,
-};
-
-enum MatrixCommand : std::uint32_t {
-  load_numbers = 1,
-  select_types = 2,
-  read_matrix = 3,
-};
-
 const Jack* jack_of(const JackState& state, std::uint32_t jack) {
   return jack < state.jacks.size() ? &state.jacks[jack] : nullptr;
 }
@@ -69,23 +54,23 @@ int answer_jack(Board& board, Exchange& exchange) {
   auto* record = exchange.as<orvel_jack>();
   if (record == nullptr) return HL_ERROR_PARAMETER;
   auto& state = board.states.get<JackState>();
-  if (record->command == number_of) return find_by_name(state, *record);
+  if (record->command == HL_JACKCMD_NUMBER) return find_by_name(state, *record);
   const Jack* jack = jack_of(state, record->jack);
   if (jack == nullptr) return HL_ERROR_JACK_INVALID;
   switch (record->command) {
-    case name_of:
+    case HL_JACKCMD_NAME:
       std::memcpy(record->string, jack->name.data(), std::min(jack->name.size(), sizeof(record->string)));
       return HL_OK;
-    case option_set:
+    case HL_JACKCMD_OPTION_SET:
       state.options[{record->jack, record->option}] = record->value;
       return HL_OK;
-    case option_get:
+    case HL_JACKCMD_OPTION_GET:
       record->value = state.options[{record->jack, record->option}];
       return HL_OK;
-    case query:
+    case HL_JACKCMD_QUERY:
       record->value = state.queries[{record->jack, record->option}];
       return HL_OK;
-    case status:
+    case HL_JACKCMD_STATUS:
       record->channel = jack->channel;
       record->card2host = jack->card2host ? 1 : 0;
       return HL_OK;
@@ -114,11 +99,11 @@ int answer_jack_matrix(Board& board, Exchange& exchange) {
   auto& state = board.states.get<JackState>();
   if (jack_of(state, record->jack) == nullptr) return HL_ERROR_JACK_INVALID;
   switch (record->command) {
-    case load_numbers:
-    case select_types:
+    case HL_JACKMATRIX_LOAD:
+    case HL_JACKMATRIX_SELECT:
       state.matrices[record->jack] = *record;
       return HL_OK;
-    case read_matrix: {
+    case HL_JACKMATRIX_READ: {
       const auto found = state.matrices.find(record->jack);
       const orvel_jack_matrix stored = found != state.matrices.end() ? found->second : orvel_jack_matrix{};
       std::ranges::copy(stored.matrix, record->matrix);

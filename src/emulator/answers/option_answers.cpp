@@ -9,19 +9,6 @@
 namespace quelt::emu {
 namespace {
 
-enum Command : std::uint32_t {
-  get = 0,
-  set = 1,
-  load = 2,
-  save = 3,
-  slave_get = 4,
-  slave_set = 5,
-  master_get = 6,
-  master_set = 7,
-  trace_get = 8,
-  trace_set = 9,
-};
-
 std::uint32_t value_in(const std::map<std::uint32_t, std::uint32_t>& values, std::uint32_t key) {
   const auto found = values.find(key);
   return found == values.end() ? 0 : found->second;
@@ -53,10 +40,8 @@ int save_option(OptionState& state, const orvel_option& record) {
 
 std::map<std::uint32_t, MenuEntry> OptionState::default_menu() {
   return {
-      {0x000000, {"Video mode", 68, 0xFFFFFFFF}},
-      {0x000100, {"Sync mode", 64, 0xFF}},
-      {0x000200, {"Sync output", 66, 0xFF}},
-      {0x010000, {"Audio channels", 63, 0x0F}},
+      {0x000000, {"Video mode", 68, 0xFFFFFFFF}},   {0x000100, {"Sync mode", 64, 0xFF}},
+      {0x000200, {"Sync output", 66, 0xFF}},        {0x010000, {"Audio channels", 63, 0x0F}},
       {0x010100, {"Audio sample width", 33, 0x30}},
   };
 }
@@ -66,31 +51,31 @@ int answer_option(Board& board, Exchange& exchange) {
   if (record == nullptr) return HL_ERROR_PARAMETER;
   auto& state = board.states.get<OptionState>();
   switch (record->command) {
-    case get:
+    case HL_OPTIONCMD_GET:
       record->value = value_in(state.current, record->option);
       return HL_OK;
-    case set:
+    case HL_OPTIONCMD_SET:
       return write_option(state, *record);
-    case load:
+    case HL_OPTIONCMD_LOAD:
       return load_option(state, *record);
-    case save:
+    case HL_OPTIONCMD_SAVE:
       return save_option(state, *record);
-    case slave_get:
+    case HL_OPTIONCMD_SLAVE_GET:
       record->value = value_in(state.slave, record->option);
       return HL_OK;
-    case slave_set:
+    case HL_OPTIONCMD_SLAVE_SET:
       state.slave[record->option] = record->value;
       return HL_OK;
-    case master_get:
+    case HL_OPTIONCMD_MASTER_GET:
       record->value = board.states.get<VtrMaster>().parameter(record->option);
       record->value_high = 0;
       return HL_OK;
-    case master_set:
+    case HL_OPTIONCMD_MASTER_SET:
       return board.states.get<VtrMaster>().command(record->option, record->value);
-    case trace_get:
+    case HL_OPTIONCMD_TRACE_GET:
       record->value = value_in(state.trace, record->option);
       return HL_OK;
-    case trace_set:
+    case HL_OPTIONCMD_TRACE_SET:
       state.trace[record->option] = record->value;
       return HL_OK;
     default:

@@ -11,18 +11,6 @@ namespace {
 constexpr std::int64_t fps = 25;
 constexpr std::uint64_t microseconds_per_frame = 1000000 / fps;
 
-enum Opcode : std::uint32_t {
-  keep_running = 0,
-  start_assemble = 34,
-  start_play = 35,
-  start_insert = 36,
-  in_point = 37,
-  frames_preroll = 39,
-  start_record = 44,
-  start_default = 45,
-  frames_edit = 46,
-};
-
 // Sony 9-pin style: CURRENT TIME SENSE is answered with the timecode, everything else with ACK.
 constexpr std::uint32_t raw_time_sense = 0x60C;
 constexpr std::uint32_t raw_time_data = 0x704;
@@ -51,24 +39,24 @@ std::uint32_t timecode_of_frames(std::int64_t frames) {
 
 int VtrMaster::command(std::uint32_t opcode, std::uint32_t value) {
   switch (opcode) {
-    case keep_running:
+    case HL_VTRMASTER_RUN:
       return HL_OK;
-    case in_point:
+    case HL_VTRMASTER_INPOINT:
       inpoint = value;
       position = frames_of_timecode(value) - static_cast<std::int64_t>(preroll_ticks);
       mode = cue_reads == 0 ? vtr_cued : vtr_seeking;
       cue_left_ = cue_reads;
       return HL_OK;
-    case frames_preroll:
-    case frames_edit:
+    case HL_VTRMASTER_PREROLLFRAMES:
+    case HL_VTRMASTER_EDITFRAMES:
       nframes = value;
       parameters[opcode] = value;
       return HL_OK;
-    case start_assemble:
-    case start_play:
-    case start_insert:
-    case start_record:
-    case start_default:
+    case HL_VTRMASTER_START_MODE3:
+    case HL_VTRMASTER_START_MODE1:
+    case HL_VTRMASTER_START_MODE2:
+    case HL_VTRMASTER_START_INPUT:
+    case HL_VTRMASTER_START_OTHER:
       start(opcode, value);
       return HL_OK;
     default:
@@ -80,15 +68,15 @@ int VtrMaster::command(std::uint32_t opcode, std::uint32_t value) {
 void VtrMaster::start(std::uint32_t opcode, std::uint32_t value) {
   if (value != 0) nframes = value;
   editing = true;
-  mode = opcode == start_record || opcode == start_assemble || opcode == start_insert ? vtr_recording
-                                                                                      : vtr_playing;
+  // The board takes the VTR's picture, or the VTR records the board's.
+  mode = opcode == HL_VTRMASTER_START_INPUT ? vtr_playing : vtr_recording;
   edittick = timetick + preroll_ticks;
   devaction = opcode;
   devactiontick = timetick;
 }
 
 std::uint32_t VtrMaster::parameter(std::uint32_t opcode) const {
-  if (opcode == in_point) return inpoint;
+  if (opcode == HL_VTRMASTER_INPOINT) return inpoint;
   const auto found = parameters.find(opcode);
   return found == parameters.end() ? 0 : found->second;
 }

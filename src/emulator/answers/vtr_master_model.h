@@ -14,7 +14,7 @@ namespace quelt::emu {
 
 enum VtrMode : std::uint32_t {
   vtr_stopped = 1,
-  vtr_cued = 14,
+  vtr_cued = HL_VTRMODE_CUED,
   vtr_playing = 15,
   vtr_recording = 16,
   vtr_seeking = 17,
