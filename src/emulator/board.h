@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "emulator/answers/board_states.h"
 #include "quelt_driver.h"
 
 namespace quelt::emu {
@@ -228,6 +229,7 @@ class Board {
   std::optional<Mapping> mapping(std::uint64_t file_offset, std::uint64_t length);
 
   Faults faults;
+  BoardStates states;  // of the request answers, one per capability
   std::vector<RequestLogEntry> log;
   std::size_t log_limit = 10000;  // when reached, the older half of the log is dropped; 0: no log
   unsigned exchanges(std::uint32_t code) const;  // number of requests with this code
