@@ -546,6 +546,280 @@ QUELT_LAYOUT(offsetof(orvel_hwverify, divisor) == 32);
 
 /* ---- records of the device control requests ---- */
 
+/* ---- records of options, transport, jacks, VTR ---- */
+
+/* Request 101: an option change scheduled for a driver time. */
+typedef struct orvel_option_at {
+  orvel_base base;
+  uint32_t command; /* 0 */
+  uint32_t option;
+  uint32_t value;
+  uint32_t when_low;
+  uint32_t when_high;
+  uint32_t pad[16];
+} orvel_option_at;
+QUELT_LAYOUT(sizeof(orvel_option_at) == 100);
+QUELT_LAYOUT(offsetof(orvel_option_at, when_low) == 28);
+QUELT_LAYOUT(offsetof(orvel_option_at, when_high) == 32);
+
+/* Request 81: one entry of the driver's option menu. */
+typedef struct orvel_menu {
+  orvel_base base;
+  uint32_t id; /* menu in bits 23..16, submenu 15..8, menulabel 7..0 */
+  char label[64];
+  uint32_t value;
+  uint32_t mask;
+  uint32_t pad[4];
+} orvel_menu;
+QUELT_LAYOUT(sizeof(orvel_menu) == 108);
+QUELT_LAYOUT(offsetof(orvel_menu, label) == 20);
+QUELT_LAYOUT(offsetof(orvel_menu, value) == 84);
+QUELT_LAYOUT(offsetof(orvel_menu, mask) == 88);
+
+/* Request 41: transport and memory control. */
+typedef struct orvel_memory {
+  orvel_base base;
+  uint32_t command;
+  uint32_t value;
+  uint32_t flags;
+  uint32_t value_high;
+  uint32_t format;
+} orvel_memory;
+QUELT_LAYOUT(sizeof(orvel_memory) == 36);
+QUELT_LAYOUT(offsetof(orvel_memory, command) == 16);
+QUELT_LAYOUT(offsetof(orvel_memory, value_high) == 28);
+QUELT_LAYOUT(offsetof(orvel_memory, format) == 32);
+
+/* Request 23: what the output shows. */
+typedef struct orvel_opmode {
+  orvel_base base;
+  uint32_t when_low;
+  uint32_t opmode;
+  uint32_t flags;
+  uint32_t xscale;
+  uint32_t yscale;
+  uint32_t when_high;
+  uint32_t pad[2];
+} orvel_opmode;
+QUELT_LAYOUT(sizeof(orvel_opmode) == 48);
+QUELT_LAYOUT(offsetof(orvel_opmode, opmode) == 20);
+QUELT_LAYOUT(offsetof(orvel_opmode, when_high) == 36);
+
+/* Request 102: jack names, options, queries and status. */
+typedef struct orvel_jack {
+  orvel_base base;
+  uint32_t command;
+  uint32_t jack;
+  uint32_t option;
+  uint32_t param;
+  uint32_t pad[4];
+  uint32_t value;
+  char string[32];
+  uint32_t card2host;
+  uint32_t channel;
+} orvel_jack;
+QUELT_LAYOUT(sizeof(orvel_jack) == 92);
+QUELT_LAYOUT(offsetof(orvel_jack, param) == 28);
+QUELT_LAYOUT(offsetof(orvel_jack, value) == 48);
+QUELT_LAYOUT(offsetof(orvel_jack, string) == 52);
+QUELT_LAYOUT(offsetof(orvel_jack, card2host) == 84);
+QUELT_LAYOUT(offsetof(orvel_jack, channel) == 88);
+
+#define ORVEL_JACKMEMORY_JACKS 16
+
+typedef struct orvel_jackmemory_entry {
+  uint32_t usage_bytes;
+  uint32_t usage_percent;
+  uint32_t limit_override;
+  uint32_t limit_storagemode;
+  uint32_t limit_xsize;
+  uint32_t limit_ysize;
+  uint32_t limit_audiochannels;
+  uint32_t limit_audiofreq;
+  uint32_t limit_audiobits;
+  uint32_t info_frames;
+  uint32_t info_videosize;
+  uint32_t info_audiosize;
+  uint32_t info_fieldcount;
+  uint32_t pad[11];
+} orvel_jackmemory_entry;
+QUELT_LAYOUT(sizeof(orvel_jackmemory_entry) == 96);
+QUELT_LAYOUT(offsetof(orvel_jackmemory_entry, info_frames) == 36);
+QUELT_LAYOUT(offsetof(orvel_jackmemory_entry, info_fieldcount) == 48);
+
+/* Request 106: division of the frame memory among the jacks. */
+typedef struct orvel_jackmemory {
+  orvel_base base;
+  uint32_t bquery;
+  uint32_t njacks;
+  uint32_t pad[10];
+  orvel_jackmemory_entry jack[ORVEL_JACKMEMORY_JACKS];
+} orvel_jackmemory;
+QUELT_LAYOUT(sizeof(orvel_jackmemory) == 1600);
+QUELT_LAYOUT(offsetof(orvel_jackmemory, njacks) == 20);
+QUELT_LAYOUT(offsetof(orvel_jackmemory, jack) == 64);
+
+/* Request 153: colour conversion matrix of a jack, 16 fraction bits per coefficient. */
+typedef struct orvel_jack_matrix {
+  orvel_base base;
+  uint32_t command; /* 1 load numbers, 2 select by type, 3 read */
+  uint32_t jack;
+  uint32_t matrixid;
+  uint32_t matrixtype_source;
+  uint32_t matrixtype_dest;
+  int32_t matrix[18]; /* 10 coefficients, 4 input offsets, 4 output offsets */
+  uint32_t flags;
+  uint32_t pad[31];
+} orvel_jack_matrix;
+QUELT_LAYOUT(sizeof(orvel_jack_matrix) == 236);
+QUELT_LAYOUT(offsetof(orvel_jack_matrix, matrixtype_dest) == 32);
+QUELT_LAYOUT(offsetof(orvel_jack_matrix, matrix) == 36);
+QUELT_LAYOUT(offsetof(orvel_jack_matrix, flags) == 108);
+
+/* Request 28: VTR slave mode. */
+typedef struct orvel_slave {
+  orvel_base base;
+  uint32_t command;
+  uint32_t value;
+} orvel_slave;
+QUELT_LAYOUT(sizeof(orvel_slave) == 24);
+
+/* Request 24: timecode of the VTR master. */
+typedef struct orvel_mastertcinfo {
+  orvel_base base;
+  uint32_t timecode;
+  uint32_t userbytes;
+  uint32_t tick_low;
+  uint32_t clock_low;
+  uint32_t clock_high;
+  unsigned char infobits[16];
+  uint32_t tick_high;
+  uint32_t pad[16];
+} orvel_mastertcinfo;
+QUELT_LAYOUT(sizeof(orvel_mastertcinfo) == 120);
+QUELT_LAYOUT(offsetof(orvel_mastertcinfo, clock_high) == 32);
+QUELT_LAYOUT(offsetof(orvel_mastertcinfo, infobits) == 36);
+QUELT_LAYOUT(offsetof(orvel_mastertcinfo, tick_high) == 52);
+
+#define ORVEL_VTR_DATA 16
+
+/* Request 103: one raw command to the VTR and its reply. */
+typedef struct orvel_masterraw {
+  orvel_base base;
+  uint32_t backnowledge; /* 1: a reply is wanted */
+  uint32_t pad[8];
+  uint32_t vtr_command;
+  uint32_t vtr_length;
+  unsigned char vtr_data[ORVEL_VTR_DATA];
+  uint32_t reply_command;
+  uint32_t reply_length;
+  unsigned char reply_data[ORVEL_VTR_DATA];
+} orvel_masterraw;
+QUELT_LAYOUT(sizeof(orvel_masterraw) == 100);
+QUELT_LAYOUT(offsetof(orvel_masterraw, vtr_command) == 52);
+QUELT_LAYOUT(offsetof(orvel_masterraw, vtr_data) == 60);
+QUELT_LAYOUT(offsetof(orvel_masterraw, reply_command) == 76);
+QUELT_LAYOUT(offsetof(orvel_masterraw, reply_data) == 84);
+
+/* Requests 29 (read) and 30 (write): what the VTR slave side received and shows. */
+typedef struct orvel_slaveinfo {
+  orvel_base base;
+  uint32_t command_cmd;
+  uint32_t command_tick_low;
+  uint32_t command_length;
+  unsigned char command_data[16];
+  unsigned char status_data[16];
+  uint32_t status_timecode;
+  uint32_t status_speed;
+  uint32_t status_userbytes;
+  uint32_t flags;
+  uint32_t edit_preset;
+  uint32_t edit_inpoint;
+  uint32_t edit_outpoint;
+  uint32_t edit_ainpoint;
+  uint32_t edit_aoutpoint;
+  uint32_t setup_devicetype;
+  uint32_t setup_preroll;
+  uint32_t setup_recinhibit;
+  uint32_t setup_timermode;
+  uint32_t setup_postroll;
+  uint32_t unused2;
+  uint32_t command_lost;
+  uint32_t command_tick_high;
+  uint32_t pad[7];
+} orvel_slaveinfo;
+QUELT_LAYOUT(sizeof(orvel_slaveinfo) == 156);
+QUELT_LAYOUT(offsetof(orvel_slaveinfo, command_data) == 28);
+QUELT_LAYOUT(offsetof(orvel_slaveinfo, status_data) == 44);
+QUELT_LAYOUT(offsetof(orvel_slaveinfo, flags) == 72);
+QUELT_LAYOUT(offsetof(orvel_slaveinfo, setup_devicetype) == 96);
+QUELT_LAYOUT(offsetof(orvel_slaveinfo, command_lost) == 120);
+QUELT_LAYOUT(offsetof(orvel_slaveinfo, command_tick_high) == 124);
+
+#define ORVEL_DISPLAYLIST_ENTRIES 64
+
+typedef struct orvel_slaveinfolist_entry {
+  int32_t frame;
+  int32_t speed;    /* in 1/65536 frames per frame */
+  uint32_t preset;
+  uint32_t apreset;
+  uint32_t fieldpos; /* position within the frame in 1/65536 */
+  uint32_t pad;
+  uint32_t clipid_high;
+  uint32_t clipid_low;
+} orvel_slaveinfolist_entry;
+QUELT_LAYOUT(sizeof(orvel_slaveinfolist_entry) == 32);
+QUELT_LAYOUT(offsetof(orvel_slaveinfolist_entry, fieldpos) == 16);
+QUELT_LAYOUT(offsetof(orvel_slaveinfolist_entry, clipid_low) == 28);
+
+/* Request 93: what the VTR slave side displays from now on. */
+typedef struct orvel_slaveinfolistv3 {
+  orvel_base base;
+  uint32_t version; /* 3 */
+  uint32_t tick_low;
+  uint32_t editlag;
+  uint32_t count; /* sent as the room in list, returned as the valid entries */
+  uint32_t timecode;
+  uint32_t userbytes;
+  uint32_t clock_high;
+  uint32_t clock_low;
+  uint32_t position_high;
+  uint32_t position_low;
+  unsigned char infobits[16];
+  uint32_t tick_high;
+  uint32_t pad;
+  orvel_slaveinfolist_entry list[ORVEL_DISPLAYLIST_ENTRIES];
+} orvel_slaveinfolistv3;
+QUELT_LAYOUT(sizeof(orvel_slaveinfolistv3) == 2128);
+QUELT_LAYOUT(offsetof(orvel_slaveinfolistv3, count) == 28);
+QUELT_LAYOUT(offsetof(orvel_slaveinfolistv3, clock_high) == 40);
+QUELT_LAYOUT(offsetof(orvel_slaveinfolistv3, infobits) == 56);
+QUELT_LAYOUT(offsetof(orvel_slaveinfolistv3, tick_high) == 72);
+QUELT_LAYOUT(offsetof(orvel_slaveinfolistv3, list) == 80);
+
+#define ORVEL_VDCP_CLIPID 253
+
+/* Request 136: clip and speed of a VDCP slave. */
+typedef struct orvel_slaveinfo_vdcp {
+  orvel_base base;
+  uint32_t version; /* 1 */
+  uint32_t tick_low;
+  uint32_t clock_high;
+  uint32_t clock_low;
+  unsigned char cliplength;
+  char clipidstr[ORVEL_VDCP_CLIPID];
+  uint32_t loopcount;
+  int32_t speed;
+  uint32_t tick_high;
+  uint32_t pad[457];
+} orvel_slaveinfo_vdcp;
+QUELT_LAYOUT(sizeof(orvel_slaveinfo_vdcp) == 2128);
+QUELT_LAYOUT(offsetof(orvel_slaveinfo_vdcp, cliplength) == 32);
+QUELT_LAYOUT(offsetof(orvel_slaveinfo_vdcp, clipidstr) == 33);
+QUELT_LAYOUT(offsetof(orvel_slaveinfo_vdcp, loopcount) == 288);
+QUELT_LAYOUT(offsetof(orvel_slaveinfo_vdcp, tick_high) == 296);
+QUELT_LAYOUT(offsetof(orvel_slaveinfo_vdcp, pad) == 300);
+
 /* ---- records of LUT, DMA, capture, record ---- */
 
 /* Request 104: where a LUT lives in board memory, or switch it on. */

@@ -341,6 +341,60 @@ enum hl_request_code {
 #define HL_OPTION_3DMODE 220         /* 3D source or stream layout in the low 24 bits */
 #define HL_OPTION_HDMIFORMAT 226     /* colour format in bits 8..15, depth in the low byte */
 
+/* ---- commands of the option, transport, jack and VTR requests ---- */
+/* `command` of the option request (71). */
+#define HL_OPTIONCMD_GET 0
+#define HL_OPTIONCMD_SET 1
+#define HL_OPTIONCMD_LOAD 2 /* from the driver's option store */
+#define HL_OPTIONCMD_SAVE 3
+#define HL_OPTIONCMD_SLAVE_GET 4
+#define HL_OPTIONCMD_SLAVE_SET 5
+#define HL_OPTIONCMD_MASTER_GET 6
+#define HL_OPTIONCMD_MASTER_SET 7 /* also gives a master command */
+#define HL_OPTIONCMD_TRACE_GET 8
+#define HL_OPTIONCMD_TRACE_SET 9
+
+/* `command` of the memory control request (41). */
+#define HL_MEMCMD_INPOINT 3
+#define HL_MEMCMD_OUTPOINT 4
+#define HL_MEMCMD_RECORD 11 /* at the tick in value, value_high */
+#define HL_MEMCMD_PLAY 12
+#define HL_MEMCMD_GOTO 13
+#define HL_MEMCMD_SPEED 14 /* speed x 65536 */
+#define HL_MEMCMD_REPEAT 17
+#define HL_MEMCMD_PRESET 39
+#define HL_MEMCMD_PULLDOWN 40 /* 40..42: pull-down commands 0..2 on card family 6 */
+
+/* Operation modes of the operation mode request (23). */
+#define HL_OPMODE_BLACK 1
+#define HL_OPMODE_SHOWINPUT 2
+#define HL_OPMODE_LIVE 5
+#define HL_OPMODE_COLORBAR 11
+
+/* `command` of the jack request (102) and of the jack matrix request (153). */
+#define HL_JACKCMD_NAME 0
+#define HL_JACKCMD_NUMBER 1
+#define HL_JACKCMD_OPTION_SET 2
+#define HL_JACKCMD_OPTION_GET 3
+#define HL_JACKCMD_QUERY 4
+#define HL_JACKCMD_STATUS 7
+#define HL_JACKMATRIX_LOAD 1
+#define HL_JACKMATRIX_SELECT 2
+#define HL_JACKMATRIX_READ 3
+
+/* VTR master opcodes (option request, commands 6 and 7) and modes (request 26). The start
+   opcodes by the edit's flags & 7 (1, 2, 3, other) and for the board taking the VTR's picture. */
+#define HL_VTRMASTER_RUN 0
+#define HL_VTRMASTER_START_MODE3 34
+#define HL_VTRMASTER_START_MODE1 35
+#define HL_VTRMASTER_START_MODE2 36
+#define HL_VTRMASTER_INPOINT 37
+#define HL_VTRMASTER_PREROLLFRAMES 39
+#define HL_VTRMASTER_START_INPUT 44
+#define HL_VTRMASTER_START_OTHER 45
+#define HL_VTRMASTER_EDITFRAMES 46
+#define HL_VTRMODE_CUED 14
+
 /* ---- mode words ---- */
 /* Video mode word. */
 #define HL_MODE_RASTERMASK 0x00000FFF

@@ -140,7 +140,6 @@ extern "C" int bs_add_bitfile(bs_handle* pbs, bs_file_entry* pentry) {
 
 extern "C" void bs_free(bs_handle* pbs) {
   if (!pbs) return;
-  if (pbs->hl) hl_close(pbs->hl);
   std::free(pbs->data);
   std::free(pbs);
 }

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "emulator/answers/board_states.h"
 #include "quelt_driver.h"
 
 namespace quelt::emu {
@@ -38,7 +39,6 @@ struct BoardConfig {
 
 class Board;
 class Tickets;  // the pending asynchronous requests of one descriptor (tickets.h)
-struct ControlState;  // per-board state of the device control answers (answers/control_state.h)
 
 // Finishes a request that completes later: runs once, under the emulator's lock, with the
 // driver's copy of the record as it was posted (changes to it are handed back by request 154);
@@ -229,12 +229,10 @@ class Board {
   std::optional<Mapping> mapping(std::uint64_t file_offset, std::uint64_t length);
 
   Faults faults;
+  BoardStates states;  // of the request answers, one per capability
   std::vector<RequestLogEntry> log;
   std::size_t log_limit = 10000;  // when reached, the older half of the log is dropped; 0: no log
   unsigned exchanges(std::uint32_t code) const;  // number of requests with this code
-
-  // What the LUT, DMA, capture and memory transport answers keep; made by their first request.
-  std::shared_ptr<ControlState> control;
 
   // Handles one validated request and returns the cmd_reply to store.
   int dispatch(Exchange& exchange);

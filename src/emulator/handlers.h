@@ -11,6 +11,22 @@ int answer_streambuffer_info(Board& board, Exchange& exchange);  // 156
 int answer_async_result(Board& board, Exchange& exchange);        // 154
 int answer_async_release(Board& board, Exchange& exchange);       // 34
 int answer_cancel(Board& board, Exchange& exchange);              // 75
+int answer_option(Board& board, Exchange& exchange);          // 71
+int answer_option_at(Board& board, Exchange& exchange);       // 101
+int answer_menu(Board& board, Exchange& exchange);            // 81
+int answer_memory_control(Board& board, Exchange& exchange);  // 41
+int answer_opmode(Board& board, Exchange& exchange);          // 23
+int answer_jack(Board& board, Exchange& exchange);            // 102
+int answer_jack_memory(Board& board, Exchange& exchange);     // 106
+int answer_jack_matrix(Board& board, Exchange& exchange);     // 153
+int answer_master_info(Board& board, Exchange& exchange);     // 26
+int answer_master_tcinfo(Board& board, Exchange& exchange);   // 24
+int answer_master_raw(Board& board, Exchange& exchange);      // 103
+int answer_slave_mode(Board& board, Exchange& exchange);      // 28
+int answer_slaveinfo_get(Board& board, Exchange& exchange);   // 29
+int answer_slaveinfo_set(Board& board, Exchange& exchange);   // 30
+int answer_displaylist(Board& board, Exchange& exchange);     // 93
+int answer_slaveinfo_vdcp(Board& board, Exchange& exchange);  // 136
 
 int answer_query(Board& board, Exchange& exchange);               // 74
 int answer_versions(Board& board, Exchange& exchange);            // 63

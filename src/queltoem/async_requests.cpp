@@ -42,6 +42,14 @@ void release_polled(hl_handle* hl, hl_overlapped_internal* slot) {
   pthread_mutex_unlock(&rp.lock);
 }
 
+// Gives back the drivercall lock that a post on the default slot took for its ready call.
+void release_default_slot(hl_handle* hl, hl_overlapped_internal* overlapped,
+                          hl_overlapped_internal* slot) {
+  if (overlapped || slot->InternalHigh != hl) return;
+  slot->InternalHigh = nullptr;
+  pthread_mutex_unlock(&hl->locked.drivercall.lock);
+}
+
 // Waits for the posted request and fetches its final answer into record's cmd_reply.
 int collect(hl_handle* hl, void* record, hl_overlapped_internal* slot) {
   const int polled = ov_driver_poll(hl, nullptr, -1, slot);
@@ -119,14 +127,16 @@ extern "C" int ov_driver_ready(hl_handle* hl, void* pointer, hl_overlapped_inter
   hl_overlapped_internal* slot = slot_or_default(hl, overlapped);
   int result = res;
   if (res == HL_ACTIVE) {
-    if (slot->Offset == 0) return HL_ERROR_ASYNCNOTFOUND;
+    if (slot->Offset == 0) {
+      // No ticket to collect, ever: the default slot's lock would otherwise stay taken and
+      // block every later request of the handle. A caller's own slot keeps its locks.
+      release_default_slot(hl, overlapped, slot);
+      return HL_ERROR_ASYNCNOTFOUND;
+    }
     result = collect(hl, pointer, slot);
   }
   release_polled(hl, slot);
-  if (!overlapped && slot->InternalHigh == hl) {
-    slot->InternalHigh = nullptr;
-    pthread_mutex_unlock(&hl->locked.drivercall.lock);
-  }
+  release_default_slot(hl, overlapped, slot);
   return result;
 }
 

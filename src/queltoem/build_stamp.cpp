@@ -60,6 +60,8 @@ int bcd_time(std::string_view time) {
   return minutes << 16 | hours << 8;
 }
 
+std::string_view build_date() { return build_stamp().date; }
+
 }  // namespace quelt
 
 int dateortime(int date) {

@@ -11,6 +11,9 @@ int bcd_date(std::string_view date);
 // "hh:mm:ss" as minutes << 16 | hours << 8 in BCD; seconds are not kept. 0 for another form.
 int bcd_time(std::string_view time);
 
+// The library's build date as text, "Mmm dd yyyy": the one that dateortime packs.
+std::string_view build_date();
+
 }  // namespace quelt
 
 // The library's build date (date not 0) or build time (date 0), packed as above.

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "quelt_clib.h"
+#include "queltoem/build_stamp.h"
 
 namespace {
 
@@ -12,12 +13,6 @@ constexpr int version_minor = 0;
 constexpr int version_patch = 0;
 constexpr int version_fix = 0;
 
-// "Mmm dd yyyy"; a build may pin it with QUELT_BUILD_STAMP for reproducible output.
-constexpr std::string_view build_date() {
-  constexpr std::string_view stamp = QUELT_BUILD_STAMP;
-  return stamp.size() == 11 ? stamp : std::string_view(__DATE__);
-}
-
 }  // namespace
 
 extern "C" int ov_dll_version(hl_handle* /*hl*/, char* version, char* date) {
@@ -25,7 +20,8 @@ extern "C" int ov_dll_version(hl_handle* /*hl*/, char* version, char* date) {
     std::sprintf(version, "%d.%d.%d.%d", version_major, version_minor, version_patch, version_fix);
   }
   if (date) {
-    const std::string_view text = build_date();
+    // The same stamp as the version status, so that both report one build date.
+    const std::string_view text = quelt::build_date();
     std::memcpy(date, text.data(), text.size());
     date[text.size()] = '\0';
   }

@@ -26,9 +26,11 @@ constexpr Named io_formats[] = {
 static_assert(std::size(io_formats) == 19);
 static_assert(strictly_ascending(io_formats, by_code));
 
-// First fields of an I/O mode text. The slash names above are read as two fields instead.
+// First fields of an I/O mode text. The slash names above are read as two fields instead. An
+// empty first field ("/HEAD") is plain YUV422.
 constexpr Named io_format_spellings[] = {
     {HL_IOMODE_YUV422, "YUV422"},           {HL_IOMODE_YUV422, "YUV"},
+    {HL_IOMODE_YUV422, ""},
     {HL_IOMODE_RGB, "RGB"},                 {HL_IOMODE_YUV444, "YUV444"},
     {HL_IOMODE_YUV422A, "YUV422A"},         {HL_IOMODE_RGBA, "RGBA"},
     {HL_IOMODE_YUV444A, "YUV444A"},         {HL_IOMODE_RGBA_SHIFT2, "RGBA_SHIFT2"},
@@ -111,7 +113,7 @@ int parse_io_format(const TextFields& fields, int& next) {
   const Named* spelling = find_name(io_format_spellings, fields[0]);
   if (!spelling) return -1;
   next = 1;
-  if (fields.count() > 1) {
+  if (fields.count() > 1 && !spelling->name.empty()) {  // an empty first field takes no depth
     for (const IoDepth& d : io_depths) {
       if (d.format == spelling->code && d.depth == fields[1]) {
         next = 2;

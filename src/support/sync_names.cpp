@@ -188,6 +188,7 @@ extern "C" int hl_support_string2syncmode(char* svname, char* postfix) {
     case SyncKind::flagged:
       return static_cast<int>(match->mode | sdtv);
     case SyncKind::edges: {
+      // Without an edge word the prefix bit stays, as with "hfvf", the same edges.
       if (!postfix) return static_cast<int>(match->mode | sdtv);
       const Named* edge = find_name(hvttl_edge_words, postfix);
       return edge ? static_cast<int>(match->mode | edge->code | sdtv) : -1;

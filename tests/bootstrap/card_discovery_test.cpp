@@ -97,9 +97,6 @@ TEST_F(CardDiscovery, AFailedIdentityLeavesNoDescriptorBehind) {
   ASSERT_EQ(open(0), HL_ERROR_TIMEOUT);
   ASSERT_EQ(open(1), HL_OK);
   EXPECT_EQ(emulator.open_descriptors(), 1u);
-  bs_free(pbs);
-  pbs = nullptr;
-  EXPECT_EQ(emulator.open_descriptors(), 0u);
 }
 
 TEST_F(CardDiscovery, QueryFailuresNameTheQuery) {

@@ -103,4 +103,20 @@ TEST_F(Update, SilentFormsChooseByExactDeviceType) {
   EXPECT_EQ(bs_update_device_chip(pbs, nullptr, 0), HL_ERROR_HLNULL);
 }
 
+// The caller of the silent forms opened the library handle and closes it after bs_free.
+TEST_F(Update, FreeLeavesTheCallersLibraryHandleOpen) {
+  add();
+  start();
+  pbs->cards[0].update = recording_programmer;
+  char setup[] = "PCI,card:0";
+  hl_handle* hl = nullptr;
+  ASSERT_EQ(hl_openex(&hl, setup, 14, 0, 0, 0), 0);
+  EXPECT_EQ(bs_update_device(pbs, hl), HL_ERROR_TIMEOUT);
+  bs_free(pbs);
+  pbs = nullptr;
+  EXPECT_EQ(emulator.open_descriptors(), 1u);
+  EXPECT_EQ(hl_close(hl), 0);
+  EXPECT_EQ(emulator.open_descriptors(), 0u);
+}
+
 }  // namespace

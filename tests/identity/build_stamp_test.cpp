@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "quelt_clib.h"
 #include "queltoem/build_stamp.h"
 
 namespace {
@@ -36,6 +37,14 @@ TEST(BuildStamp, LibraryStampIsARealDateAndTime) {
   EXPECT_GE(date & 0xFFFF, 0x2020);
   EXPECT_EQ(dateortime(0) & 0xFF0000FF, 0);
   EXPECT_LE(dateortime(0) >> 8 & 0xFF, 0x23);
+}
+
+// The version text and the version status read one stamp, also in a build that pins it.
+TEST(BuildStamp, VersionTextAndVersionStatusShareTheDate) {
+  char version[16];
+  char date[12];
+  ASSERT_EQ(ov_dll_version(nullptr, version, date), 0);
+  EXPECT_EQ(quelt::bcd_date(date), dateortime(1)) << date;
 }
 
 }  // namespace

@@ -193,6 +193,19 @@ TEST_F(AsyncRequest, DefaultSlotHoldsDrivercallFromPostToReady) {
   pthread_mutex_unlock(&hl->locked.drivercall.lock);
 }
 
+// A driver that starts the request without a ticket leaves nothing to collect.
+TEST_F(AsyncRequest, DefaultSlotWithoutTicketGivesDrivercallBack) {
+  driver.expect_started(HL_CMD_DMA, 0).expect(HL_CMD_QUERY);
+  ASSERT_EQ(ov_driver_post(hl, HL_CMD_DMA, &transfer.base, nullptr), HL_ACTIVE);
+  EXPECT_EQ(ov_driver_ready(hl, &transfer, nullptr, HL_ACTIVE), HL_ERROR_ASYNCNOTFOUND);
+  EXPECT_TRUE(driver.polls().empty());
+  ASSERT_EQ(pthread_mutex_trylock(&hl->locked.drivercall.lock), 0);
+  pthread_mutex_unlock(&hl->locked.drivercall.lock);
+
+  auto query = fake::stamped<orvel_query>();
+  EXPECT_EQ(ov_driver_call(hl, HL_CMD_QUERY, &query), 0);
+}
+
 // A refused post took no lock, so the ready that follows must not release one.
 TEST_F(AsyncRequest, ReadyAfterRefusedPostOnDefaultSlotLeavesDrivercallSound) {
   transfer.base.cmd_magic = 0;

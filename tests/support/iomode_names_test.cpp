@@ -47,6 +47,10 @@ TEST(IomodeNames, Parse) {
       {"YUV422STEREO/12", -1},
       {"yuv422", -1},
       {"/RGB", -1},
+      {"/HEAD", 0x10000},  // an empty first field is YUV422
+      {"/", 0},
+      {"/12", -1},         // but takes no depth field
+      {"//HEAD", -1},
       {"RGB//HEAD", -1},
       {"RGB/clip", -1},
       {"HEAD", -1},

@@ -53,6 +53,7 @@ TEST(SyncNames, SyncModeParse) {
       {"sdtv-bilevel", "ignored", 0x100007},
       {"ntsc-trilevel", nullptr, 0x100008},
       {"sdtv-hvttl", "hrvf", 0x110009},
+      {"sdtv-hvttl", nullptr, 0x100009},
       {"sdtv-sdtv-ltc", nullptr, -1},
       {"SDTV-ltc", nullptr, -1},
   };

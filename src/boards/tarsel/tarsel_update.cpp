@@ -113,10 +113,10 @@ bool known_revision(unsigned int revision) {
 int update_chip(bs_handle* pbs, bs_device_setup* psetup, unsigned int chipid) {
   const TarselChip& chip = kChips[chipid];
   ChipImage image;
-  unsigned int revision = plx_rw(pbs->hl, 1, kBridgeRevisionRegister, 0) & 0xFF;
-  if (!known_revision(revision)) return HL_ERROR_UNKNOWNFLASH;
+  unsigned int plx_revision = plx_rw(pbs->hl, 1, kBridgeRevisionRegister, 0) & 0xFF;
+  if (!known_revision(plx_revision)) return HL_ERROR_UNKNOWNFLASH;
   // A part of the other bridge revision is skipped without a word.
-  if (chip.revision != kAnyRevision && chip.revision != revision) return HL_OK;
+  if (chip.revision != kAnyRevision && chip.revision != plx_revision) return HL_OK;
 
   int result = psetup->bitfile(psetup, chipid, &image.type, &image.version,
                                image.description.data(), &image.buffer, &image.buffersize);

@@ -57,7 +57,7 @@ constexpr auto kPollPause = std::chrono::milliseconds(10);
 constexpr unsigned int kInterleave = 8;
 constexpr unsigned int kPageGroup = 4096;
 constexpr unsigned int kPageGroupWords = kPageGroup / 4;
-constexpr unsigned int kSectorSize = 0x200000;  // image bytes of one 256 KiB sector per chip
+constexpr unsigned int sectorsize = 0x200000;  // image bytes of one 256 KiB sector per chip
 // Bytes past the image's end in its last word, and page buffer words past the image: erased
 // flash, so they program nothing.
 constexpr unsigned char kImageFill = 0xFF;
@@ -355,9 +355,9 @@ int virtex7_program_interleaved(bs_handle* pbs, unsigned int version, const char
   if (int result = set_quad_mode(hl); result != HL_OK) return with_newline(result);
 
   bs_progress(pbs, "Program/Verify", 0, image.size);
-  for (unsigned int offset = 0; offset < image.size; offset += kSectorSize) {
+  for (unsigned int offset = 0; offset < image.size; offset += sectorsize) {
     bs_progress(pbs, "Program/Verify", offset, image.size);
-    unsigned int size = std::min(kSectorSize, image.size - offset);
+    unsigned int size = std::min(sectorsize, image.size - offset);
     int result = virtex_program_sector(pbs, static_cast<int>(offset / kInterleave), image.bytes,
                                        static_cast<int>(offset), size, image.size);
     if (result != HL_OK) {

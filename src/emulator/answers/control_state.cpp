@@ -55,20 +55,22 @@ std::uint32_t MemoryLayout::frames() const {
   return stride == 0 ? 0 : static_cast<std::uint32_t>((lut_area() - base) / stride);
 }
 
-ControlState::ControlState(Board& board)
-    : clock(number64(board.config(), "tickbase", 0)),
-      lut_entries(
-          std::clamp<std::uint32_t>(board.config().number("lutentries", 1024), 1, kMaxLutEntries)),
-      lut_alignment(board.config().number("lutalign", 256)) {
-  layout.base = number64(board.config(), "memorybase", 0);
+void ControlState::set_up(Board& board) {
+  const BoardConfig& keys = board.config();
+  clock = BoardClock(number64(keys, "tickbase", 0));
+  lut_entries = std::clamp<std::uint32_t>(keys.number("lutentries", 1024), 1, kMaxLutEntries);
+  lut_alignment = keys.number("lutalign", 256);
+  layout.base = number64(keys, "memorybase", 0);
   layout.size = board.region(Region::video).size();
-  layout.xsize = std::clamp<std::uint32_t>(board.config().number("xsize", 720), 1, 8192);
-  layout.ysize = std::clamp<std::uint32_t>(board.config().number("ysize", 576), 1, 4320);
+  layout.xsize = std::clamp<std::uint32_t>(keys.number("xsize", 720), 1, 8192);
+  layout.ysize = std::clamp<std::uint32_t>(keys.number("ysize", 576), 1, 4320);
+  ready = true;
 }
 
 ControlState& control_state(Board& board) {
-  if (!board.control) board.control = std::make_shared<ControlState>(board);
-  return *board.control;
+  auto& state = board.states.get<ControlState>();
+  if (!state.ready) state.set_up(board);
+  return state;
 }
 
 std::optional<std::chrono::milliseconds> completion_delay(const Board& board, std::uint32_t code,

@@ -18,7 +18,7 @@ namespace quelt::emu {
 // them, moved on by the board's "tickbase" key.
 class BoardClock {
  public:
-  explicit BoardClock(std::uint64_t tickbase) : tickbase_(tickbase) {}
+  explicit BoardClock(std::uint64_t tickbase = 0) : tickbase_(tickbase) {}
   std::uint64_t tick() const;
   std::uint64_t clock_us() const;
   std::uint64_t wait_next_tick() const;  // sleeps to the next field; returns its tick
@@ -46,11 +46,12 @@ struct MemoryLayout {
 };
 
 struct ControlState {
-  explicit ControlState(Board& board);
+  void set_up(Board& board);  // from the board's keys, on its first request
+  bool ready = false;
   BoardClock clock;
   MemoryLayout layout;
-  std::uint32_t lut_entries;                  // entries of a table of 1024 sources in board memory
-  std::uint32_t lut_alignment;                // DMA alignment the tables ask for
+  std::uint32_t lut_entries = 1024;           // entries of a table of 1024 sources in board memory
+  std::uint32_t lut_alignment = 256;          // DMA alignment the tables ask for
   std::map<std::uint32_t, unsigned> luts_on;  // table -> times switched on
   std::map<std::uint32_t, std::vector<std::uint32_t>> direct_luts;  // table -> 1024 entries
   std::uint32_t captures = 0;

@@ -1,0 +1,262 @@
+// The option file: rewriting it per card, reading the system and the user file in order, and
+// falling back to it when the driver keeps no options.
+#include "queltoem/option_file.h"
+
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "control_fixture.h"
+#include "emulator/answers/option_state.h"
+
+namespace quelt::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class OptionFileTest : public ControlTest {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/quelt-optionfile-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    fs::create_directory(home());
+    if (const char* home = std::getenv("HOME")) saved_home_ = home;
+    setenv("HOME", home().c_str(), 1);
+    set_places(false);
+    ControlTest::SetUp();
+  }
+
+  void TearDown() override {
+    ControlTest::TearDown();
+    for (hl_handle* other : others_) hl_close(other);
+    quelt::set_option_file_places(std::nullopt);
+    if (saved_home_) {
+      setenv("HOME", saved_home_->c_str(), 1);
+    } else {
+      unsetenv("HOME");
+    }
+    fs::remove_all(dir_);
+  }
+
+  void set_places(bool superuser) {
+    quelt::set_option_file_places(quelt::OptionFilePlaces{system_file().string(), superuser});
+  }
+
+  fs::path home() const { return dir_ / "home"; }
+  fs::path system_file() const { return dir_ / "quelt.rc"; }
+  fs::path user_file() const { return home() / ".quelt.rc"; }
+
+  static void put(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
+  static std::string text_of(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  static unsigned mode_of(const fs::path& path) {
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    return info.st_mode & 07777;
+  }
+
+  // A handle on card `number`, with boards behind every card up to it.
+  hl_handle* card(int number) {
+    while (emulator_.size() <= static_cast<std::size_t>(number)) emulator_.add({"generic", {}});
+    hl_handle* hl = nullptr;
+    const std::string setup = "PCI,card:" + std::to_string(number);
+    EXPECT_EQ(hl_openex(&hl, const_cast<char*>(setup.c_str()), 14, 0, 0, 0), HL_OK);
+    others_.push_back(hl);
+    return hl;
+  }
+
+  std::size_t entries_in_folder() const {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(home()), fs::directory_iterator()));
+  }
+
+  fs::path dir_;
+  std::optional<std::string> saved_home_;
+  std::vector<hl_handle*> others_;
+};
+
+constexpr const char* two_cards = "[card0]\n5=7\n# note\n[card1]\n5=9\n";
+
+TEST_F(OptionFileTest, NewUserFileHoldsTheSectionAndTheOption) {
+  EXPECT_EQ(hl_option_file_write(hl_, 0, 5, 7), HL_OK);
+  EXPECT_EQ(text_of(user_file()), "[card0]\n5=7\n");
+  EXPECT_EQ(mode_of(user_file()), 0600u);
+  EXPECT_FALSE(fs::exists(system_file()));
+}
+
+TEST_F(OptionFileTest, RewriteChangesOnlyTheHandlesSection) {
+  put(user_file(), two_cards);
+  EXPECT_EQ(hl_option_file_write(card(1), 0, 5, 3), HL_OK);
+  EXPECT_EQ(text_of(user_file()), "[card0]\n5=7\n# note\n[card1]\n5=3\n");
+  EXPECT_EQ(hl_option_file_write(hl_, 0, 5, 1), HL_OK);
+  EXPECT_EQ(text_of(user_file()), "[card0]\n5=1\n# note\n[card1]\n5=3\n");
+}
+
+TEST_F(OptionFileTest, RewriteNormalisesOptionLinesOfTheSection) {
+  put(user_file(), "[card0]\n5 = 7\n6=1\n[card1]\n5 = 7\nfree text\n");
+  EXPECT_EQ(hl_option_file_write(hl_, 0, 6, 2), HL_OK);
+  EXPECT_EQ(text_of(user_file()), "[card0]\n5=7\n6=2\n[card1]\n5 = 7\nfree text\n");
+}
+
+TEST_F(OptionFileTest, NewCodeGoesIntoTheHandlesOwnSection) {
+  put(user_file(), "[card0]\n5=7\n\n[card1]\n6=1");
+  EXPECT_EQ(hl_option_file_write(hl_, 0, 8, 2), HL_OK);
+  EXPECT_EQ(text_of(user_file()), "[card0]\n5=7\n8=2\n\n[card1]\n6=1\n");
+
+  // A card without a section gets one at the end, not a line in another card's section.
+  put(user_file(), "[card1]\n6=1\n");
+  EXPECT_EQ(hl_option_file_write(hl_, 0, 8, 2), HL_OK);
+  EXPECT_EQ(text_of(user_file()), "[card1]\n6=1\n[card0]\n8=2\n");
+}
+
+TEST_F(OptionFileTest, LongLinesSurviveTheRewriteAndCarryNoOption) {
+  const std::string long_line = "6=1 " + std::string(300, 'y');
+  put(user_file(), "[card0]\n" + long_line + "\n5=7\n");
+  EXPECT_EQ(hl_option_file_write(hl_, 0, 5, 8), HL_OK);
+  EXPECT_EQ(text_of(user_file()), "[card0]\n" + long_line + "\n5=8\n");
+  int value = -1;
+  EXPECT_EQ(hl_option_file_read(hl_, 0, 0, 6, &value), HL_OK);
+  EXPECT_EQ(value, -1);
+}
+
+TEST_F(OptionFileTest, FailedRewriteLeavesTheFileAsItWas) {
+  const std::string old_text = "[card0]\n5=7\n# " + std::string(200, 'c') + "\n";
+  put(user_file(), old_text);
+  chmod(user_file().c_str(), 0640);
+  // The new contents cannot be written: the file size limit is below them.
+  struct rlimit saved {};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  const auto saved_handler = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 16;
+  setrlimit(RLIMIT_FSIZE, &small);
+  const int result = hl_option_file_write(hl_, 0, 5, 1);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, saved_handler);
+
+  EXPECT_EQ(result, HL_ERROR_FILEWRITE);
+  EXPECT_EQ(text_of(user_file()), old_text);
+  EXPECT_EQ(entries_in_folder(), 1u);  // no temporary file left behind
+
+  // A rewrite that succeeds keeps the file's mode.
+  EXPECT_EQ(hl_option_file_write(hl_, 0, 5, 1), HL_OK);
+  EXPECT_EQ(mode_of(user_file()), 0640u);
+  EXPECT_EQ(entries_in_folder(), 1u);
+}
+
+TEST_F(OptionFileTest, WriteRefusals) {
+  EXPECT_EQ(hl_option_file_write(hl_, 0, -1, 7), HL_ERROR_PARAMETER);
+  setenv("HOME", (dir_ / "missing").c_str(), 1);
+  EXPECT_EQ(hl_option_file_write(hl_, 0, 5, 7), HL_ERROR_FILEWRITE);
+  unsetenv("HOME");
+  EXPECT_EQ(hl_option_file_write(hl_, 0, 5, 7), HL_ERROR_FILEWRITE);
+  EXPECT_FALSE(fs::exists(system_file()));
+}
+
+TEST_F(OptionFileTest, SuperuserWritesTheSystemFile) {
+  set_places(true);
+  unsetenv("HOME");
+  EXPECT_EQ(hl_option_file_write(hl_, 0, 5, 7), HL_OK);
+  EXPECT_EQ(text_of(system_file()), "[card0]\n5=7\n");
+  EXPECT_EQ(mode_of(system_file()), 0644u);
+}
+
+TEST_F(OptionFileTest, UserFileIsReadAfterTheSystemFile) {
+  put(system_file(), "[card0]\n5=7\n6=1\n");
+  put(user_file(), "[card0]\n5=9\n");
+  int value = 0;
+  EXPECT_EQ(hl_option_file_read(hl_, 0, 0, 5, &value), HL_OK);
+  EXPECT_EQ(value, 9);
+  EXPECT_EQ(hl_option_file_read(hl_, 0, 0, 6, &value), HL_OK);
+  EXPECT_EQ(value, 1);
+
+  value = 42;
+  EXPECT_EQ(hl_option_file_read(hl_, 0, 0, 77, &value), HL_OK);
+  EXPECT_EQ(value, 42);
+  EXPECT_EQ(hl_option_file_read(hl_, 0, 0, 5, nullptr), HL_ERROR_PARAMETER);
+  EXPECT_EQ(requests(), 0u);
+}
+
+TEST_F(OptionFileTest, SetAppliesEveryOptionOfTheSectionInFileOrder) {
+  put(system_file(), "[card0]\n5=7\n[card1]\n9=9\n[card0]\n6=1\n");
+  put(user_file(), "# mine\n64=2\n5=9\n[card1]\n8=8\n");
+  state<emu::OptionState>().refused[6] = HL_ERROR_WRONGMODE;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(hl_option_file_read(hl_, 0, 1, -1, nullptr), HL_OK);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "this_code=6 this_value=1 err=151\n");
+
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> applied;
+  for (const auto& record : sent<orvel_option>(HL_CMD_OPTION)) {
+    EXPECT_EQ(record.command, 1u);
+    applied.emplace_back(record.option, record.value);
+  }
+  // The section of the system file's end carries on into the user file.
+  const std::vector<std::pair<std::uint32_t, std::uint32_t>> expected = {{5, 7}, {6, 1}, {64, 2}, {5, 9}};
+  EXPECT_EQ(applied, expected);
+}
+
+TEST_F(OptionFileTest, SetWithACodeAppliesOnlyThatCode) {
+  put(user_file(), "[card0]\n5=7\n6=1\n");
+  int value = 0;
+  EXPECT_EQ(hl_option_file_read(hl_, 0, 1, 6, &value), HL_OK);
+  EXPECT_EQ(value, 1);
+  const auto records = sent<orvel_option>(HL_CMD_OPTION);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].option, 6u);
+}
+
+TEST_F(OptionFileTest, ReadWithoutFiles) {
+  int value = 0;
+  EXPECT_EQ(hl_option_file_read(hl_, 0, 0, 5, &value), HL_ERROR_FILEREAD);
+  // Without HOME only the system file is read, and the result says the user file was not.
+  put(system_file(), "[card0]\n5=7\n");
+  unsetenv("HOME");
+  EXPECT_EQ(hl_option_file_read(hl_, 0, 0, 5, &value), HL_ERROR_FILEREAD);
+  EXPECT_EQ(value, 7);
+}
+
+TEST_F(OptionFileTest, CardTenIsWrittenButNotReadBack) {
+  hl_handle* ten = card(10);
+  ASSERT_NE(ten, nullptr);
+  EXPECT_EQ(hl_option_file_write(ten, 0, 5, 7), HL_OK);
+  EXPECT_EQ(text_of(user_file()), "[card10]\n5=7\n");
+  int value = -1;
+  EXPECT_EQ(hl_option_file_read(ten, 0, 0, 5, &value), HL_OK);
+  EXPECT_EQ(value, -1);
+  // "[card1" does not open card 1's section either.
+  EXPECT_EQ(hl_option_file_read(card(1), 0, 0, 5, &value), HL_OK);
+  EXPECT_EQ(value, -1);
+}
+
+TEST_F(OptionFileTest, DriverWithoutStoreFallsBackToTheFile) {
+  state<emu::OptionState>().has_store = false;
+  EXPECT_EQ(hl_option_save(hl_, 5, 7), HL_OK);
+  EXPECT_EQ(text_of(user_file()), "[card0]\n5=7\n");
+  int value = 0;
+  EXPECT_EQ(hl_option_load(hl_, 5, &value), HL_OK);
+  EXPECT_EQ(value, 7);
+}
+
+TEST_F(OptionFileTest, DriverWithStoreNeverTouchesTheFile) {
+  put(user_file(), "[card0]\n5=9\n");
+  state<emu::OptionState>().stored[5] = 7;
+  int value = 0;
+  EXPECT_EQ(hl_option_load(hl_, 5, &value), HL_OK);
+  EXPECT_EQ(value, 7);
+  EXPECT_EQ(hl_option_save(hl_, 5, 3), HL_OK);
+  EXPECT_EQ(text_of(user_file()), "[card0]\n5=9\n");
+}
+
+}  // namespace
+}  // namespace quelt::test
