@@ -4,8 +4,8 @@
 #include <new>
 
 #include "queltoem/capture_buffer.h"
-#include "queltoem/handle_valid.h"
-#include "queltoem/requests.h"
+#include "queltoem/control_request.h"
+#include "queltoem/result_store.h"
 
 namespace {
 
@@ -112,11 +112,6 @@ bool overflows(const orvel_capture& r, int version) {
   return !all && (r.proxyid_high | r.cookie_high | r.tick_high) != 0;
 }
 
-template <class T, class V>
-void put(T* p, V v) {
-  if (p != nullptr) *p = static_cast<T>(v);
-}
-
 }  // namespace
 
 extern "C" {
@@ -131,11 +126,11 @@ int hl_capture(hl_handle* hl, char* buffer, int buffersize, int lineoffset, int*
   stamp(r, buffer, buffersize, flags);
   r.lineoffset = static_cast<std::uint32_t>(lineoffset);
   const int res = capture_sync(hl, r, flags, [&](const orvel_capture& done) {
-    put(pxsize, done.xsize);
-    put(pysize, done.ysize);
-    put(ptick, done.tick_low);
-    put(pclockhigh, done.clock_high);
-    put(pclocklow, done.clock_low);
+    quelt::store_as(pxsize, done.xsize);
+    quelt::store_as(pysize, done.ysize);
+    quelt::store_as(ptick, done.tick_low);
+    quelt::store_as(pclockhigh, done.clock_high);
+    quelt::store_as(pclocklow, done.clock_low);
   });
   if (res == HL_OK && buffer != nullptr) convert_if_needed(hl, buffer, buffersize, flags, r);
   return res;
@@ -167,10 +162,10 @@ int hl_capture_ready64(hl_handle* hl, hl_overlapped* poverlapped, int* pxsize, i
   orvel_capture r;
   std::memcpy(&r, poverlapped->temp, sizeof r);
   if (r.base.cmd_code != HL_CMD_CAPTURE) return HL_ERROR_PARAMETER;
-  put(pxsize, r.xsize);
-  put(pysize, r.ysize);
-  put(ptick, std::uint64_t{r.tick_high} << 32 | r.tick_low);
-  put(pclock, std::uint64_t{r.clock_high} << 32 | r.clock_low);
+  quelt::store_as(pxsize, r.xsize);
+  quelt::store_as(pysize, r.ysize);
+  quelt::store_as(ptick, quelt::join64(r.tick_high, r.tick_low));
+  quelt::store_as(pclock, quelt::join64(r.clock_high, r.clock_low));
   return HL_OK;
 }
 
@@ -179,12 +174,9 @@ int hl_capture_ready(hl_handle* hl, hl_overlapped* poverlapped, int* pxsize, int
   std::uint64_t tick = 0;
   std::uint64_t clock = 0;
   if (int err = hl_capture_ready64(hl, poverlapped, pxsize, pysize, &tick, &clock)) return err;
-  put(ptick, tick & 0xFFFFFFFFU);
-  if (pclockhigh != nullptr && pclocklow != nullptr) {
-    *pclockhigh = static_cast<std::uint32_t>(clock >> 32);
-    *pclocklow = static_cast<std::uint32_t>(clock);
-  }
-  return (tick >> 32) != 0 ? HL_ERROR_32BITOVERFLOW : HL_OK;
+  quelt::store_as(ptick, quelt::low32(tick));
+  quelt::store_halves(pclockhigh, pclocklow, clock);
+  return quelt::high32(tick) != 0 ? HL_ERROR_32BITOVERFLOW : HL_OK;
 }
 
 }  // extern "C"

@@ -2,8 +2,8 @@
 #include <array>
 #include <cstdint>
 
-#include "queltoem/handle_valid.h"
-#include "queltoem/requests.h"
+#include "queltoem/control_request.h"
+#include "queltoem/result_store.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ template <class Record>
 Fields fields_of(const Record& r) {
   Fields f{};
   for (int i = 0; i < 2; ++i) {
-    f.addr[i] = std::uint64_t{r.addr_high[i]} << 32 | r.addr_low[i];
+    f.addr[i] = quelt::join64(r.addr_high[i], r.addr_low[i]);
     f.size[i] = r.size[i];
   }
   return f;
@@ -82,11 +82,6 @@ int frame_fields(hl_handle* hl, int frame, int channel, Fields& out) {
   return res;
 }
 
-template <class T, class V>
-void put(T* p, V v) {
-  if (p != nullptr) *p = static_cast<T>(v);
-}
-
 }  // namespace
 
 extern "C" {
@@ -96,10 +91,10 @@ int hl_memory_frameinfoex(hl_handle* hl, int frame, int channel, uint64_t* pfiel
   if (int err = quelt::handle_error(hl)) return err;
   Fields f{};
   if (int err = frame_fields(hl, frame, channel, f)) return err;
-  put(pfield1addr, f.addr[0]);
-  put(pfield1size, f.size[0]);
-  put(pfield2addr, f.addr[1]);
-  put(pfield2size, f.size[1]);
+  quelt::store_as(pfield1addr, f.addr[0]);
+  quelt::store_as(pfield1size, f.size[0]);
+  quelt::store_as(pfield2addr, f.addr[1]);
+  quelt::store_as(pfield2size, f.size[1]);
   return HL_OK;
 }
 
@@ -110,9 +105,9 @@ int hl_memory_frameinfo(hl_handle* hl, int frame, int channel, int* pfield1addr,
   std::uint64_t field2 = 0;
   const int res =
       hl_memory_frameinfoex(hl, frame, channel, &field1, pfield1size, &field2, pfield2size);
-  put(pfield1addr, field1 & 0xFFFFFFFFU);
-  put(pfield2addr, field2 & 0xFFFFFFFFU);
-  if ((field1 >> 32) != 0 || (field2 >> 32) != 0) return HL_ERROR_32BITOVERFLOW;
+  quelt::store_as(pfield1addr, quelt::low32(field1));
+  quelt::store_as(pfield2addr, quelt::low32(field2));
+  if (quelt::high32(field1) != 0 || quelt::high32(field2) != 0) return HL_ERROR_32BITOVERFLOW;
   return res;
 }
 

@@ -3,8 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "queltoem/handle_valid.h"
-#include "queltoem/requests.h"
+#include "queltoem/control_request.h"
 #include "queltoem/vtr_transport.h"
 
 namespace {
@@ -25,8 +24,7 @@ int set_point(hl_handle* hl, std::uint32_t command, int frame) {
 }
 
 int start_at(hl_handle* hl, std::uint32_t command, std::uint64_t tick) {
-  return memory_command(hl, command, static_cast<std::uint32_t>(tick),
-                        static_cast<std::uint32_t>(tick >> 32));
+  return memory_command(hl, command, quelt::low32(tick), quelt::high32(tick));
 }
 
 // Speed in 1/65536 frame steps, cut toward zero; speeds beyond the word are held at its ends.
