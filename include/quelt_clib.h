@@ -383,11 +383,145 @@ int hl_jack_matrix(hl_handle* hl, int jack, int bquery, int version, int size, h
 
 /* ---- look-up tables ---- */
 
+/* Loads a 1024-entry table (4096 for kind 5); lutid 0 through board memory, 1 direct. */
+int hl_lut(hl_handle* hl, int command, int* ptable, int lutid);
+
 /* ---- DMA and frame information ---- */
+
+typedef struct hl_dmalist {
+  int addr;
+  int size;
+  int offset;
+} hl_dmalist;
+
+typedef struct hl_vsyncwait_info {
+  int size; /* set by the caller; above 72 the high words are filled too */
+  int elements;
+  int tick;
+  int recordtick;
+  int displaytick;
+  int recordaddr;
+  int displayaddr;
+  int recordframe;
+  int displayframe;
+  int openprogram;
+  int opentick;
+  int closetick;
+  int recordaddr_high;
+  int displayaddr_high;
+  int tick_high;
+  int recordtick_high;
+  int displaytick_high;
+  int opentick_high;
+  int closetick_high;
+  int pad[16];
+} hl_vsyncwait_info;
+QUELT_LAYOUT(offsetof(hl_vsyncwait_info, tick_high) == 56);
+QUELT_LAYOUT(offsetof(hl_vsyncwait_info, closetick_high) == 72);
+QUELT_LAYOUT(sizeof(hl_vsyncwait_info) == 140);
+
+/* btomemory not 0: host memory to board memory. A non-null poverlapped makes the transfer
+   asynchronous; it is completed with hl_memory_dma_ready. */
+int hl_memory_dmax(hl_handle* hl, int btomemory, char* memoryaddr, int offseth, int offsetl,
+                   int memorysize, hl_overlapped* poverlapped);
+int hl_memory_dma(hl_handle* hl, int btomemory, char* memoryaddr, int offset, int memorysize,
+                  hl_overlapped* poverlapped);
+int hl_memory_dmaex(hl_handle* hl, int btomemory, char* memoryaddr, int memorysize,
+                    int memoryoffset, int memorylineoffset, int cardoffset, int cardlineoffset,
+                    int linesize, int linecount, int cardoffsethigh, hl_overlapped* poverlapped);
+int hl_memory_dmarect(hl_handle* hl, int btomemory, char* memoryaddr, int memorysize, int offset,
+                      int xoffset, int yoffset, int xsize, int ysize, int lineoffset, int spare,
+                      hl_overlapped* poverlapped);
+int hl_memory_dma_ready(hl_handle* hl, hl_overlapped* poverlapped, int resorg);
+int hl_memory_dmalist(hl_handle* hl, int btomemory, char* memoryaddr, int memorysize, int count,
+                      hl_dmalist* plist, int flags, hl_overlapped* poverlapped);
+int hl_memory_dma_dummy(hl_handle* hl, int bhost2card, char* memoryaddr, int memorysize);
+
+int hl_memory_frameinfoex(hl_handle* hl, int frame, int channel, uint64_t* pfield1addr,
+                          int* pfield1size, uint64_t* pfield2addr, int* pfield2size);
+int hl_memory_frameinfo(hl_handle* hl, int frame, int channel, int* pfield1addr, int* pfield1size,
+                        int* pfield2addr, int* pfield2size);
+
+int hl_currenttime64(hl_handle* hl, int type, uint64_t* ptick, uint64_t* pclock);
+int hl_currenttime(hl_handle* hl, int type, int* ptick, uint32_t* pclockhigh, uint32_t* pclocklow);
+
+/* operation 0 and 1 wait for a sync, 2 and 3 read the sync state. */
+int hl_vsyncwait(hl_handle* hl, int operation, hl_vsyncwait_info* pinfo);
 
 /* ---- capture ---- */
 
+typedef struct hl_capture_info {
+  int version;
+  int storagemode;
+  int maxbuffersize;
+  int maxxsize;
+  int maxysize;
+  int xsize;
+  int ysize;
+  int lineoffset;
+  int pad[7];
+} hl_capture_info;
+QUELT_LAYOUT(sizeof(hl_capture_info) == 60);
+
+typedef struct hl_capturebuffer {
+  int cookie;
+  int tick;
+  int clockhigh;
+  int clocklow;
+  int xsize;
+  int ysize;
+  int lineoffset;
+  int storagemode;
+  int matrixtype;
+  int buffertype;
+  int timecode;
+  int framenumber;
+  int ltc;
+  int vitc;
+  int vtrslave;
+  int vtrmaster;
+  int dltc;
+  int dvitc;
+  int eyemode;
+  int audioformat;
+  int audiooffset;
+  int audiosize;
+  int usercookiehigh;
+  int usercookielow;
+  int proxyid;
+  int proxyid_high;
+  int cookie_high;
+  int tick_high;
+  int pad[4];
+} hl_capturebuffer;
+QUELT_LAYOUT(offsetof(hl_capturebuffer, eyemode) == 72);
+QUELT_LAYOUT(offsetof(hl_capturebuffer, tick_high) == 108);
+QUELT_LAYOUT(sizeof(hl_capturebuffer) == 128);
+
+/* Capture flags the library acts on; the others go to the driver as they are. */
+#define HL_CAPTURE_FLAG_WAIT 0x2      /* capture wait request first (synchronous only) */
+#define HL_CAPTURE_FLAG_NOCONVERT 0x8 /* leave the buffer as the driver delivered it */
+#define HL_CAPTURE_FLAG_AUDIOMUTE 0x10 /* silence the channels of audiomute (hl_captureex) */
+
+int hl_capture(hl_handle* hl, char* buffer, int buffersize, int lineoffset, int* pxsize,
+               int* pysize, int* ptick, uint32_t* pclockhigh, uint32_t* pclocklow, int flags,
+               hl_overlapped* poverlapped);
+int hl_captureex(hl_handle* hl, char* buffer, int buffersize, hl_capturebuffer* pcapture,
+                 int version, int flags, hl_overlapped* poverlapped);
+int hl_capture_ready64(hl_handle* hl, hl_overlapped* poverlapped, int* pxsize, int* pysize,
+                       uint64_t* ptick, uint64_t* pclock);
+int hl_capture_ready(hl_handle* hl, hl_overlapped* poverlapped, int* pxsize, int* pysize,
+                     int* ptick, uint32_t* pclockhigh, uint32_t* pclocklow);
+int hl_capture_status(hl_handle* hl, hl_capture_info* pinfo);
+
 /* ---- record, play and display ---- */
+
+int hl_memory_record(hl_handle* hl, int inpoint, int outpoint, double speed, int tc, int flags);
+int hl_memory_play(hl_handle* hl, int inpoint, int outpoint, double speed, int tc, int flags);
+int hl_record(hl_handle* hl, char* memp, int memsize, int* pxsize, int* pysize, int start,
+              int nframes, int tc);
+int hl_display(hl_handle* hl, char* memp, int memsize, int xsize, int ysize, int start,
+               int nframes, int tc);
 
 /* ---- VTR control ---- */
 

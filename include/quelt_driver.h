@@ -820,6 +820,228 @@ QUELT_LAYOUT(offsetof(orvel_slaveinfo_vdcp, loopcount) == 288);
 QUELT_LAYOUT(offsetof(orvel_slaveinfo_vdcp, tick_high) == 296);
 QUELT_LAYOUT(offsetof(orvel_slaveinfo_vdcp, pad) == 300);
 
+/* ---- records of LUT, DMA, capture, record ---- */
+
+/* Request 104: where a LUT lives in board memory, or switch it on. */
+typedef struct orvel_lutoffset {
+  orvel_base base;
+  uint32_t command;
+  uint32_t issue;        /* 0 ask for the location, 1 switch the table on */
+  uint32_t offset_low;   /* reply */
+  uint32_t dmaalignment; /* reply: alignment of the DMA buffer in bytes */
+  uint32_t entries;      /* reply: table entries in board memory */
+  uint32_t offset_high;  /* reply */
+  uint32_t pad[3];
+} orvel_lutoffset;
+QUELT_LAYOUT(sizeof(orvel_lutoffset) == 52);
+QUELT_LAYOUT(offsetof(orvel_lutoffset, issue) == 20);
+QUELT_LAYOUT(offsetof(orvel_lutoffset, entries) == 32);
+QUELT_LAYOUT(offsetof(orvel_lutoffset, offset_high) == 36);
+
+/* Request 131: one chunk of a direct LUT. */
+typedef struct orvel_lutdata {
+  orvel_base base;
+  uint32_t command;
+  uint32_t offset; /* first entry of this chunk */
+  uint32_t entries;
+  uint32_t lutid;
+  uint32_t pad[8];
+  uint32_t lut[128];
+} orvel_lutdata;
+QUELT_LAYOUT(sizeof(orvel_lutdata) == 576);
+QUELT_LAYOUT(offsetof(orvel_lutdata, lutid) == 28);
+QUELT_LAYOUT(offsetof(orvel_lutdata, lut) == 64);
+
+/* Request 77. */
+typedef struct orvel_dma {
+  orvel_base base;
+  uint64_t addr; /* host memory */
+  uint32_t size;
+  uint32_t bcard2host;
+  uint32_t flags; /* 0 linear, 1 rectangle, 2 line list */
+  uint32_t offsetl;
+  uint32_t lineoffset;
+  uint32_t xoffset;
+  uint32_t yoffset;
+  uint32_t xsize;
+  uint32_t ysize;
+  uint32_t skiplines;
+  uint32_t offseth; /* bits 15..0 board offset bits 47..32, bits 31..16 DMA type */
+  uint32_t pad[3];
+} orvel_dma;
+QUELT_LAYOUT(sizeof(orvel_dma) == 80);
+QUELT_LAYOUT(offsetof(orvel_dma, addr) == 16);
+QUELT_LAYOUT(offsetof(orvel_dma, bcard2host) == 28);
+QUELT_LAYOUT(offsetof(orvel_dma, offsetl) == 36);
+QUELT_LAYOUT(offsetof(orvel_dma, ysize) == 56);
+QUELT_LAYOUT(offsetof(orvel_dma, offseth) == 64);
+
+enum { ORVEL_DMATYPE_TOCARD = 2, ORVEL_DMATYPE_FROMCARD = 4 };
+
+/* Request 49: where a frame of a channel lies in board memory. */
+typedef struct orvel_memorysetup {
+  orvel_base base;
+  uint32_t command;
+  uint32_t value;
+  uint32_t param;
+  uint32_t addr_low[2];
+  uint32_t size[2];
+  uint32_t addr_high[2];
+  uint32_t pad[4];
+} orvel_memorysetup;
+QUELT_LAYOUT(sizeof(orvel_memorysetup) == 68);
+QUELT_LAYOUT(offsetof(orvel_memorysetup, addr_low) == 28);
+QUELT_LAYOUT(offsetof(orvel_memorysetup, size) == 36);
+QUELT_LAYOUT(offsetof(orvel_memorysetup, addr_high) == 44);
+
+/* Request 107: where a frame of a jack lies. Sent with cmd_size ORVEL_JACKOFFSET_SENTSIZE. */
+typedef struct orvel_jackoffset {
+  orvel_base base;
+  uint32_t jack;
+  uint32_t range;
+  uint32_t frame;
+  uint32_t value;
+  uint32_t addr_low[2];
+  uint32_t size[2];
+  uint32_t addr_high[2];
+  uint32_t pad[4];
+} orvel_jackoffset;
+QUELT_LAYOUT(sizeof(orvel_jackoffset) == 72);
+QUELT_LAYOUT(offsetof(orvel_jackoffset, addr_low) == 32);
+QUELT_LAYOUT(offsetof(orvel_jackoffset, size) == 40);
+QUELT_LAYOUT(offsetof(orvel_jackoffset, addr_high) == 48);
+#define ORVEL_JACKOFFSET_SENTSIZE 68
+
+/* Request 61. */
+typedef struct orvel_clock {
+  orvel_base base;
+  uint32_t command;
+  uint32_t tick_low;
+  uint32_t clock_high;
+  uint32_t clock_low;
+  uint32_t tick_high;
+  uint32_t pad[16];
+} orvel_clock;
+QUELT_LAYOUT(sizeof(orvel_clock) == 100);
+QUELT_LAYOUT(offsetof(orvel_clock, tick_high) == 32);
+
+/* Request 16: vertical sync wait and sync state. */
+typedef struct orvel_tick {
+  orvel_base base;
+  uint32_t tick_low;
+  uint32_t command; /* 5 and 6 wait for the next sync */
+  uint32_t value;
+  uint32_t recordvsync;
+  uint64_t recordclock;
+  uint64_t displayclock;
+  uint32_t recordlost;
+  uint32_t displaylost;
+  uint32_t recordaddr_low;
+  uint32_t displayaddr_low;
+  uint32_t recordframe;
+  uint32_t displayframe;
+  uint32_t recordtick_low;
+  uint32_t displaytick_low;
+  uint32_t openprogram;
+  uint32_t opentick_low;
+  uint32_t closetick_low;
+  uint32_t clock_low;
+  uint32_t clock_high;
+  uint32_t recordaddr_high;
+  uint32_t displayaddr_high;
+  uint32_t tick_high;
+  uint32_t recordtick_high;
+  uint32_t displaytick_high;
+  uint32_t opentick_high;
+  uint32_t closetick_high;
+  uint32_t pad[11];
+} orvel_tick;
+QUELT_LAYOUT(sizeof(orvel_tick) == 176);
+QUELT_LAYOUT(offsetof(orvel_tick, command) == 20);
+QUELT_LAYOUT(offsetof(orvel_tick, recordclock) == 32);
+QUELT_LAYOUT(offsetof(orvel_tick, recordaddr_low) == 56);
+QUELT_LAYOUT(offsetof(orvel_tick, openprogram) == 80);
+QUELT_LAYOUT(offsetof(orvel_tick, clock_high) == 96);
+QUELT_LAYOUT(offsetof(orvel_tick, tick_high) == 108);
+QUELT_LAYOUT(offsetof(orvel_tick, closetick_high) == 124);
+QUELT_LAYOUT(offsetof(orvel_tick, pad) == 128);
+
+/* Request 95: one frame into a host buffer. */
+typedef struct orvel_capture {
+  orvel_base base;
+  uint64_t addr;
+  uint32_t size;
+  uint32_t flags;
+  uint32_t offset_low;
+  uint32_t tick_low;
+  uint32_t clock_high;
+  uint32_t clock_low;
+  uint32_t xsize;
+  uint32_t ysize;
+  uint32_t storagemode;
+  uint32_t xoffset;
+  uint32_t yoffset;
+  uint32_t dataoffset;
+  uint32_t lineoffset;
+  uint32_t cookie_low;
+  uint32_t matrixtype;   /* colour matrix of the data in the buffer */
+  uint32_t iomatrixtype; /* colour matrix the input is set to */
+  uint32_t timecode;
+  uint32_t framenumber;
+  uint32_t buffertype;
+  uint32_t ltc;
+  uint32_t vitc;
+  uint32_t vtrslave;
+  uint32_t vtrmaster;
+  uint32_t dltc;
+  uint32_t dvitc;
+  uint32_t eyemode;
+  uint32_t audioformat;
+  uint32_t audiooffset; /* byte offset of the audio data in the buffer */
+  uint32_t audiosize;
+  uint32_t usercookie_high;
+  uint32_t usercookie_low;
+  uint32_t audiomute; /* bit i: silence audio channel i */
+  uint32_t proxyid_low;
+  uint32_t proxyid_high;
+  uint32_t offset_high;
+  uint32_t cookie_high;
+  uint32_t tick_high;
+  uint32_t pad[4];
+} orvel_capture;
+QUELT_LAYOUT(sizeof(orvel_capture) == 192);
+QUELT_LAYOUT(offsetof(orvel_capture, size) == 24);
+QUELT_LAYOUT(offsetof(orvel_capture, xsize) == 48);
+QUELT_LAYOUT(offsetof(orvel_capture, lineoffset) == 72);
+QUELT_LAYOUT(offsetof(orvel_capture, matrixtype) == 80);
+QUELT_LAYOUT(offsetof(orvel_capture, eyemode) == 124);
+QUELT_LAYOUT(offsetof(orvel_capture, audiomute) == 148);
+QUELT_LAYOUT(offsetof(orvel_capture, tick_high) == 168);
+QUELT_LAYOUT(offsetof(orvel_capture, pad) == 172);
+
+/* Request 146, sent before a capture. */
+typedef struct orvel_capture_wait {
+  orvel_base base;
+  uint32_t pad[16];
+} orvel_capture_wait;
+QUELT_LAYOUT(sizeof(orvel_capture_wait) == 80);
+
+/* Request 105. */
+typedef struct orvel_captureinfo {
+  orvel_base base;
+  uint32_t version;
+  uint32_t storagemode;
+  uint32_t maxbuffersize;
+  uint32_t maxxsize;
+  uint32_t maxysize;
+  uint32_t xsize;
+  uint32_t ysize;
+  uint32_t lineoffset;
+  uint32_t pad[7];
+} orvel_captureinfo;
+QUELT_LAYOUT(sizeof(orvel_captureinfo) == 76);
+QUELT_LAYOUT(offsetof(orvel_captureinfo, lineoffset) == 44);
+
 #ifdef __cplusplus
 }
 #endif

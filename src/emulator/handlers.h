@@ -45,4 +45,15 @@ int answer_debug(Board& board, Exchange& exchange);               // 18
 int answer_debugdump(Board& board, Exchange& exchange);           // 38
 int answer_trace(Board& board, Exchange& exchange);               // 39
 
+// ---- LUT, DMA, capture, record ----
+int answer_tick(Board& board, Exchange& exchange);           // 16
+int answer_memorysetup(Board& board, Exchange& exchange);    // 49
+int answer_dma(Board& board, Exchange& exchange);            // 77
+int answer_capture(Board& board, Exchange& exchange);        // 95
+int answer_lutoffset(Board& board, Exchange& exchange);      // 104
+int answer_captureinfo(Board& board, Exchange& exchange);    // 105
+int answer_jackoffset(Board& board, Exchange& exchange);     // 107
+int answer_lutdata(Board& board, Exchange& exchange);        // 131
+int answer_capture_wait(Board& board, Exchange& exchange);   // 146
+
 }  // namespace quelt::emu

@@ -25,6 +25,15 @@ constexpr Row rows[] = {
     {HL_CMD_JTAG, sizeof(orvel_jtag)},
     {HL_CMD_MAPMEM, sizeof(orvel_mapmem)},
     {HL_CMD_STREAMBUFFER_INFO, sizeof(orvel_streambuffer_info)},
+    {HL_CMD_TICK, sizeof(orvel_tick)},
+    {HL_CMD_MEMORYSETUP, sizeof(orvel_memorysetup)},
+    {HL_CMD_DMA, sizeof(orvel_dma)},
+    {HL_CMD_CAPTURE, sizeof(orvel_capture)},
+    {HL_CMD_LUTOFFSET, sizeof(orvel_lutoffset)},
+    {HL_CMD_CAPTUREINFO, sizeof(orvel_captureinfo)},
+    {HL_CMD_JACKOFFSET, sizeof(orvel_jackoffset)},
+    {HL_CMD_LUTDATA, sizeof(orvel_lutdata)},
+    {HL_CMD_CAPTURE_WAIT, sizeof(orvel_capture_wait)},
 };
 
 }  // namespace

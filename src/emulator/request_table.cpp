@@ -52,6 +52,15 @@ constexpr Row rows[] = {
     {HL_CMD_DEBUG, answer_debug},
     {HL_CMD_DEBUGDUMP, answer_debugdump},
     {HL_CMD_TRACE, answer_trace},
+    {HL_CMD_TICK, answer_tick},
+    {HL_CMD_MEMORYSETUP, answer_memorysetup},
+    {HL_CMD_DMA, answer_dma},
+    {HL_CMD_CAPTURE, answer_capture},
+    {HL_CMD_LUTOFFSET, answer_lutoffset},
+    {HL_CMD_CAPTUREINFO, answer_captureinfo},
+    {HL_CMD_JACKOFFSET, answer_jackoffset},
+    {HL_CMD_LUTDATA, answer_lutdata},
+    {HL_CMD_CAPTURE_WAIT, answer_capture_wait},
 };
 
 constexpr bool codes_unique() {

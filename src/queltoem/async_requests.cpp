@@ -57,12 +57,14 @@ int collect(hl_handle* hl, void* record, hl_overlapped_internal* slot) {
   auto* posted = static_cast<orvel_base*>(slot->Internal);
   if (!posted) return HL_ERROR_PARAMETER;
   const std::uint32_t posted_size = slot->OffsetHigh;
+  const std::uint32_t posted_code = posted->cmd_code;
   int final_answer = HL_OK;
   const int collected = ov_driver_unix_asyncready(hl->fd, static_cast<int>(slot->Offset), posted,
                                                   static_cast<int>(posted_size),
                                                   hl->queltoem.drivermagic, &final_answer);
   // The collecting requests borrowed the header; hand the record back as it was posted.
   posted->cmd_size = posted_size;
+  posted->cmd_code = posted_code;
   posted->cmd_magic = ORVEL_MAGIC;
   if (record) {
     static_cast<orvel_base*>(record)->cmd_reply = static_cast<std::uint32_t>(final_answer);

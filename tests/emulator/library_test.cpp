@@ -103,7 +103,7 @@ TEST_F(Library, AsynchronousRequestsCompleteTimeOutAndCancel) {
   auto* record = reinterpret_cast<orvel_base*>(transfer.temp);
   auto post = [&](std::optional<std::chrono::milliseconds> after) {
     emu->board(0).faults.defer = {{HL_CMD_DMA, after}};
-    *record = {64, ORVEL_MAGIC, 0, 0};
+    *record = {sizeof(orvel_dma), ORVEL_MAGIC, 0, 0};  // a transfer of no bytes
     return ov_driver_post(hl, HL_CMD_DMA, record, &transfer.overlapped);
   };
 
