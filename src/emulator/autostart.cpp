@@ -11,11 +11,11 @@
 namespace {
 
 const ov_platform_ops* start_from_environment() {
-  const char* spec = std::getenv("QUELT_EMULATE");
-  if (!spec || !*spec) return nullptr;
+  const char* boards_text = std::getenv("QUELT_EMULATE");
+  if (!boards_text || !*boards_text) return nullptr;
   const char* dir = std::getenv("QUELT_EMULATE_DIR");
   // Lives until the process ends; its destructor saves the boards.
-  static quelt::emu::Emulator emulator(spec, dir ? dir : "");
+  static quelt::emu::Emulator emulator(boards_text, dir ? dir : "");
   if (!emulator.error().empty())
     std::fprintf(stderr, "QUELT_EMULATE: %s; no board is emulated\n", emulator.error().c_str());
   return emulator.serve();

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "emulator/emulate_spec.h"
+#include "emulator/emulate_config.h"
 #include "emulator/emulator_ops.h"
 
 namespace quelt::emu {
@@ -29,8 +29,8 @@ constexpr std::uint32_t kLastTicket = 0x7FFFFFFF;  // tickets travel as positive
 
 }  // namespace
 
-Emulator::Emulator(std::string_view spec, std::filesystem::path nv_dir) : nv_dir_(std::move(nv_dir)) {
-  EmulateSpec parsed = parse_emulate_spec(spec);
+Emulator::Emulator(std::string_view boards_text, std::filesystem::path nv_dir) : nv_dir_(std::move(nv_dir)) {
+  EmulateConfig parsed = parse_emulate_config(boards_text);
   error_ = std::move(parsed.error);
   for (BoardConfig& config : parsed.boards) add(std::move(config));
 }

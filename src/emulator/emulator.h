@@ -25,7 +25,7 @@ class Emulator {
  public:
   // Boards of the QUELT_EMULATE grammar; error() tells what is wrong with a malformed one, and
   // then there are no boards. With `nv_dir`, the boards keep their non-volatile memories there.
-  explicit Emulator(std::string_view spec = {}, std::filesystem::path nv_dir = {});
+  explicit Emulator(std::string_view boards_text = {}, std::filesystem::path nv_dir = {});
   ~Emulator();  // uninstalls, saves the boards
   Emulator(const Emulator&) = delete;
   Emulator& operator=(const Emulator&) = delete;

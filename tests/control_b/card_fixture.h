@@ -24,9 +24,9 @@ inline constexpr int kOpenProgram = 1;
 class Card : public ::testing::Test {
  protected:
   // Opens card 0 of a board of the given QUELT_EMULATE form; the log starts empty afterwards.
-  void open(const std::string& spec = "generic") {
+  void open(const std::string& boards_text = "generic") {
     close();
-    emu = std::make_unique<quelt::emu::Emulator>(spec);
+    emu = std::make_unique<quelt::emu::Emulator>(boards_text);
     ASSERT_EQ(emu->error(), "");
     emu->install();
     ASSERT_EQ(hl_openex(&hl, const_cast<char*>("PCI,card:0"), kOpenProgram, 0, 0, 0), HL_OK);

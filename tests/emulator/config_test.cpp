@@ -1,25 +1,25 @@
 #include <gtest/gtest.h>
 
-#include "emulator/emulate_spec.h"
+#include "emulator/emulate_config.h"
 #include "emulator/emulator.h"
 
 namespace quelt::emu {
 namespace {
 
-TEST(EmulateSpec, BoardsGetTheirKeysAndNodesInListOrder) {
-  EmulateSpec spec = parse_emulate_spec(
+TEST(EmulateConfig, BoardsGetTheirKeysAndNodesInListOrder) {
+  EmulateConfig boards_text = parse_emulate_config(
       "generic:serial=4711 ; ;generic:serial=0x12,node=/dev/tsln0;generic:devtype=26;");
-  ASSERT_EQ(spec.error, "");
-  ASSERT_EQ(spec.boards.size(), 3u);
-  EXPECT_EQ(spec.boards[0].number("serial"), 4711u);
-  EXPECT_EQ(spec.boards[0].text("node"), "/dev/dremlo0");
-  EXPECT_EQ(spec.boards[1].number("serial"), 0x12u);
-  EXPECT_EQ(spec.boards[1].text("node"), "/dev/tsln0");
-  EXPECT_EQ(spec.boards[2].text("node"), "/dev/dremlo2");  // its position, not the next free number
+  ASSERT_EQ(boards_text.error, "");
+  ASSERT_EQ(boards_text.boards.size(), 3u);
+  EXPECT_EQ(boards_text.boards[0].number("serial"), 4711u);
+  EXPECT_EQ(boards_text.boards[0].text("node"), "/dev/dremlo0");
+  EXPECT_EQ(boards_text.boards[1].number("serial"), 0x12u);
+  EXPECT_EQ(boards_text.boards[1].text("node"), "/dev/tsln0");
+  EXPECT_EQ(boards_text.boards[2].text("node"), "/dev/dremlo2");  // its position, not the next free number
 }
 
 struct Malformed {
-  const char* spec;
+  const char* boards_text;
   const char* error;
 };
 
@@ -47,10 +47,10 @@ constexpr Malformed malformed[] = {
 class MalformedSpec : public ::testing::TestWithParam<Malformed> {};
 
 TEST_P(MalformedSpec, IsRefusedWithOneLineAndNoBoard) {
-  EmulateSpec spec = parse_emulate_spec(GetParam().spec);
-  EXPECT_EQ(spec.error, GetParam().error);
-  EXPECT_TRUE(spec.boards.empty());
-  Emulator emulator(GetParam().spec);
+  EmulateConfig boards_text = parse_emulate_config(GetParam().boards_text);
+  EXPECT_EQ(boards_text.error, GetParam().error);
+  EXPECT_TRUE(boards_text.boards.empty());
+  Emulator emulator(GetParam().boards_text);
   EXPECT_EQ(emulator.error(), GetParam().error);
   EXPECT_EQ(emulator.size(), 0u);
 }

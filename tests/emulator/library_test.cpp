@@ -20,8 +20,8 @@ void count_pause(int) { ++pauses; }
 
 class Library : public ::testing::Test {
  protected:
-  void start(std::string_view spec) {
-    emu = std::make_unique<Emulator>(spec);
+  void start(std::string_view boards_text) {
+    emu = std::make_unique<Emulator>(boards_text);
     ASSERT_EQ(emu->error(), "");
     emu->install();
   }

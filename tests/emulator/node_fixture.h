@@ -31,8 +31,8 @@ inline const orvel_base& header_of(const void* record) {
 
 class NodeTest : public ::testing::Test {
  protected:
-  void start(std::string_view spec, std::filesystem::path nv_dir = {}) {
-    emu = std::make_unique<Emulator>(spec, std::move(nv_dir));
+  void start(std::string_view boards_text, std::filesystem::path nv_dir = {}) {
+    emu = std::make_unique<Emulator>(boards_text, std::move(nv_dir));
     ASSERT_EQ(emu->error(), "");
     emu->install();
     ops = ov_platform();

@@ -30,8 +30,8 @@ class Persistence : public NodeTest {
     return names;
   }
   // A first run that programs the board and ends.
-  void program(std::string_view spec) {
-    Emulator first(spec, dir);
+  void program(std::string_view boards_text) {
+    Emulator first(boards_text, dir);
     first.board(0).nv("flash", 4096)[10] = 0x12;
     first.board(0).nv("eeprom", 256, 0x00)[0] = 0x34;
     first.board(0).nv_values()["version"] = "7.6.3.1";

@@ -16,8 +16,8 @@ using quelt::emu::Region;
 
 class EndToEnd : public ::testing::Test {
  protected:
-  void start(std::string_view spec) {
-    emu = std::make_unique<Emulator>(spec);
+  void start(std::string_view boards_text) {
+    emu = std::make_unique<Emulator>(boards_text);
     ASSERT_EQ(emu->error(), "");
     emu->install();
   }

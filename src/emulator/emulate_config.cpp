@@ -1,4 +1,4 @@
-#include "emulator/emulate_spec.h"
+#include "emulator/emulate_config.h"
 
 #include <algorithm>
 
@@ -114,23 +114,23 @@ std::string parse_board(std::string_view entry, BoardConfig& board) {
 
 std::string default_node(std::size_t position) { return "/dev/dremlo" + std::to_string(position); }
 
-EmulateSpec parse_emulate_spec(std::string_view text) {
-  EmulateSpec spec;
+EmulateConfig parse_emulate_config(std::string_view text) {
+  EmulateConfig boards_text;
   for (std::string_view entry : split(text, ';')) {
     if (trim(entry).empty()) continue;
-    const std::string board_name = "board " + std::to_string(spec.boards.size() + 1);
+    const std::string board_name = "board " + std::to_string(boards_text.boards.size() + 1);
     BoardConfig board;
     if (std::string problem = parse_board(trim(entry), board); !problem.empty()) {
       return {{}, board_name + ": " + problem};
     }
-    auto node = board.keys.emplace("node", default_node(spec.boards.size())).first;
-    for (std::size_t other = 0; other < spec.boards.size(); ++other)
-      if (spec.boards[other].text("node") == node->second)
+    auto node = board.keys.emplace("node", default_node(boards_text.boards.size())).first;
+    for (std::size_t other = 0; other < boards_text.boards.size(); ++other)
+      if (boards_text.boards[other].text("node") == node->second)
         return {{}, board_name + ": node " + in_quotes(node->second) + " is already board " +
                         std::to_string(other + 1) + "'s"};
-    spec.boards.push_back(std::move(board));
+    boards_text.boards.push_back(std::move(board));
   }
-  return spec;
+  return boards_text;
 }
 
 }  // namespace quelt::emu

@@ -9,12 +9,12 @@
 
 namespace quelt::emu {
 
-struct EmulateSpec {
+struct EmulateConfig {
   std::vector<BoardConfig> boards;  // every board has its node (default /dev/dremlo<position>)
   std::string error;                // one line; when set, `boards` is empty
 };
 
-EmulateSpec parse_emulate_spec(std::string_view text);
+EmulateConfig parse_emulate_config(std::string_view text);
 
 // The node of the board at `position` in the list when it names none.
 std::string default_node(std::size_t position);
