@@ -36,7 +36,8 @@ Parse parse(std::string_view text, RawCommand& raw) {
     const auto digit = hex_value(c);
     if (!digit) continue;
     if (digits < command_digits) {
-      raw.command = (raw.command << 4) | *digit;
+      // From the top nibble down, so that a short command is not taken as its low digits.
+      raw.command |= *digit << (4 * (command_digits - 1 - digits));
     } else if ((digits - command_digits) % 2 == 0) {
       pending = *digit;
     } else {

@@ -5,6 +5,8 @@
 
 #include "control_fixture.h"
 #include "emulator/answers/jack_state.h"
+#include "queltoem/handle_valid.h"
+#include "queltoem/requests.h"
 
 namespace quelt::test {
 namespace {
@@ -141,6 +143,15 @@ TEST_F(JacksTest, MemorySetupCopiesBackNoMoreThanTheRecordHolds) {
   EXPECT_EQ(hl_jack_memorysetup(hl_, 1, targets.data(), 0, &jacks, 0), HL_OK);
   EXPECT_EQ(jacks, 40);
   EXPECT_EQ(read[16].usage.bytes, -7);
+}
+
+TEST_F(JacksTest, EmulatorRefusesMoreEntriesThanTheRecordHolds) {
+  state<emu::JackState>().jacks.assign(20, emu::Jack{"jack", false, 0});
+  auto record = quelt::request_record<orvel_jackmemory>();
+  record.njacks = 17;
+  EXPECT_EQ(ov_driver_call(hl_, HL_CMD_JACKMEMORY, &record), HL_ERROR_JACK_INVALID);
+  record.njacks = 16;
+  EXPECT_EQ(ov_driver_call(hl_, HL_CMD_JACKMEMORY, &record), HL_OK);
 }
 
 struct FixedCase {

@@ -144,6 +144,8 @@ TEST_F(VtrMasterTest, RawCommandTextIsParsedAsHexDigits) {
       {"12 34 56", HL_OK, 0x123, {0x45}},
       {"a-B:c 0d\n", HL_OK, 0xABC, {0x0D}},
       {"61.0C", HL_OK, 0x610, {}},
+      {"2", HL_OK, 0x200, {}},
+      {"ab", HL_OK, 0xAB0, {}},
       {sixteen, HL_OK, 0xAAA, std::vector<std::uint8_t>(16, 0xAA)},
       {sixteen + "c", HL_OK, 0xAAA, std::vector<std::uint8_t>(16, 0xAA)},
       {seventeen, HL_ERROR_PARAMETER, 0, {}},

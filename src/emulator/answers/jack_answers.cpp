@@ -84,7 +84,10 @@ int answer_jack_memory(Board& board, Exchange& exchange) {
   if (record == nullptr) return HL_ERROR_PARAMETER;
   auto& state = board.states.get<JackState>();
   if (record->bquery == 0) {
-    if (record->njacks > state.jacks.size()) return HL_ERROR_JACK_INVALID;
+    // The record holds 16 entries, however many jacks the board has.
+    if (record->njacks > std::min<std::size_t>(state.jacks.size(), ORVEL_JACKMEMORY_JACKS)) {
+      return HL_ERROR_JACK_INVALID;
+    }
     std::copy_n(record->jack, record->njacks, state.memory.begin());
   }
   for (auto& entry : state.memory) describe(state, entry);
