@@ -106,10 +106,10 @@ void describe(hl_capturebuffer& c, const orvel_capture& r, int version) {
   }
 }
 
-// Layouts up to version 6 have no room for the high words.
+// Layouts up to version 6 have no room for the high words. A negative version gets them copied
+// but still takes the 32-bit check.
 bool overflows(const orvel_capture& r, int version) {
-  const bool all = version < 0 || version > kVersionProxy;
-  return !all && (r.proxyid_high | r.cookie_high | r.tick_high) != 0;
+  return version <= kVersionProxy && (r.proxyid_high | r.cookie_high | r.tick_high) != 0;
 }
 
 }  // namespace

@@ -6,9 +6,10 @@
 #include "quelt_clib.h"
 
 // Converts the 8-bit 4:2:2 picture at the start of `buffer` from colour matrix `fromtype` to
-// `totype` (1 RGB full, 2 RGB video, 3/4 BT.601 full/video, 5/6 BT.709 full/video). Only whole
-// 4-byte groups inside both `buffersize` and 2 * xsize * ysize are touched. Returns the matrix
-// type the data now have: `totype`, or `fromtype` when the pair has no conversion.
+// `totype` (1 RGB full, 2 RGB video, 3/4 BT.601 full/video, 5/6 BT.709 full/video). Only the
+// 4-byte groups that start inside 2 * xsize * ysize and end inside `buffersize` are touched.
+// Returns the matrix type the data now have: `totype`, or `fromtype` when the pair has no
+// conversion.
 int hl_capture_convertbuffer(hl_handle* hl, unsigned char* buffer, int buffersize, int xsize,
                              int ysize, int fromtype, int totype);
 

@@ -58,11 +58,13 @@ inline unsigned char apply(const Row& r, int b0, int luma, int b2) {
   return static_cast<unsigned char>(std::clamp(v, 0, 255));
 }
 
-// Bytes to convert: the picture, cut to the buffer; whole groups only.
+// Bytes to convert: every group that starts inside the picture, cut to the buffer's whole
+// groups.
 std::int64_t picture_bytes(int buffersize, int xsize, int ysize) {
   const std::int64_t picture = 2 * static_cast<std::int64_t>(xsize) * ysize;
   const std::int64_t count = std::min<std::int64_t>(buffersize, picture);
-  return count > 0 ? count - count % 4 : 0;
+  if (count <= 0) return 0;
+  return std::min<std::int64_t>((count + 3) / 4 * 4, buffersize - buffersize % 4);
 }
 
 }  // namespace

@@ -105,10 +105,11 @@ int hl_memory_frameinfo(hl_handle* hl, int frame, int channel, int* pfield1addr,
   std::uint64_t field2 = 0;
   const int res =
       hl_memory_frameinfoex(hl, frame, channel, &field1, pfield1size, &field2, pfield2size);
+  if (res != HL_OK) return res;
   quelt::store_as(pfield1addr, quelt::low32(field1));
   quelt::store_as(pfield2addr, quelt::low32(field2));
-  if (quelt::high32(field1) != 0 || quelt::high32(field2) != 0) return HL_ERROR_32BITOVERFLOW;
-  return res;
+  return quelt::high32(field1) != 0 || quelt::high32(field2) != 0 ? HL_ERROR_32BITOVERFLOW
+                                                                    : HL_OK;
 }
 
 }  // extern "C"

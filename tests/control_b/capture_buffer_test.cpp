@@ -72,6 +72,11 @@ TEST(ConvertBuffer, ConvertsOnlyThePicture) {
   hl_capture_convertbuffer(nullptr, buf.data(), 1000, 8, 4, 1, 4);
   for (std::size_t i = 0; i < buf.size(); ++i)
     ASSERT_EQ(buf[i], i >= 64 ? 0 : (i % 2 ? 16 : 128)) << i;
+
+  // A picture that ends inside a group still converts that group.
+  auto odd = black_rgb(12);
+  hl_capture_convertbuffer(nullptr, odd.data(), 12, 3, 1, 1, 4);
+  EXPECT_EQ(odd, (std::vector<unsigned char>{128, 16, 128, 16, 128, 16, 128, 16, 0, 0, 0, 0}));
 }
 
 TEST(ConvertBuffer, StaysInsideTheBufferSize) {

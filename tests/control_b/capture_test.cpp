@@ -125,8 +125,10 @@ TEST_F(CaptureEx, VersionSelectsTheFieldsCopied) {
   EXPECT_NE(c.usercookielow, -7);
   EXPECT_EQ(c.pad[0], -7);
 
-  ASSERT_EQ(capture(-1, c, buf), HL_OK);  // negative: the newest layout
+  // Negative: every field is copied, and the high words still do not fit.
+  ASSERT_EQ(capture(-1, c, buf), HL_ERROR_32BITOVERFLOW);
   EXPECT_EQ(c.tick_high, 1);
+  EXPECT_EQ(c.eyemode, 2);
 }
 
 TEST_F(CaptureEx, HighWordsThatDoNotFitLeaveTheBufferUnconverted) {

@@ -76,6 +76,13 @@ TEST_F(FrameInfo, FailureWritesNothing) {
   EXPECT_EQ(hl_memory_frameinfoex(hl, 0, 1, &a1, &s1, nullptr, nullptr), HL_ERROR_HLJ_FRAMENR);
   EXPECT_EQ(a1, 77U);
   EXPECT_EQ(s1, 77);
+
+  // The 32-bit form as well, for a failed exchange and for a refused channel.
+  int low1 = 77, low2 = 77;
+  board().faults.fail.push_back({HL_CMD_MEMORYSETUP, 2, HL_ERROR_HLJ_FRAMENR});
+  EXPECT_EQ(hl_memory_frameinfo(hl, 0, 1, &low1, &s1, &low2, nullptr), HL_ERROR_HLJ_FRAMENR);
+  EXPECT_EQ(hl_memory_frameinfo(hl, 0, 32, &low1, &s1, &low2, nullptr), HL_ERROR_PARAMETER);
+  EXPECT_EQ((std::array{low1, s1, low2}), (std::array{77, 77, 77}));
 }
 
 TEST_F(FrameInfo, ThirtyTwoBitFormStoresLowWordsAndFlagsHighOnes) {

@@ -123,6 +123,15 @@ TEST_F(Lut, LargerBoardTablesRepeatEachSourceValue) {
   const auto large_words = slot(5, 4096);
   EXPECT_EQ(large_words[4095], 4096U << 6);
   EXPECT_EQ(large_words[1], 2U << 6);
+
+  // A board size that is no multiple of the source holds the last value to its end, reading
+  // nothing beyond the caller's table.
+  open("generic:lutentries=1500");
+  ASSERT_EQ(hl_lut(hl, 0x0004, table.data(), 0), HL_OK);
+  const auto uneven = slot(4, 1500);
+  EXPECT_EQ(uneven[1023], 1024U << 6);
+  EXPECT_TRUE(std::all_of(uneven.begin() + 1024, uneven.end(),
+                          [](std::uint32_t v) { return v == 1024U << 6; }));
 }
 
 TEST_F(Lut, WideAlignedTableIsItsOwnDmaSource) {
