@@ -10,19 +10,6 @@ namespace quelt::emu {
 
 namespace {
 
-// Request 61 as the driver knows it.
-struct ClockRecord {
-  orvel_base base;
-  std::uint32_t command;
-  std::uint32_t tick_low;
-  std::uint32_t clock_high;
-  std::uint32_t clock_low;
-  std::uint32_t tick_high;
-  std::uint32_t pad[16];
-};
-static_assert(sizeof(ClockRecord) == 100);
-static_assert(offsetof(ClockRecord, tick_high) == 32);
-
 constexpr std::uint64_t field_microseconds = 20000;  // 50 fields per second
 
 std::uint64_t microseconds_now() {
@@ -33,7 +20,7 @@ std::uint64_t microseconds_now() {
 }  // namespace
 
 int answer_clock(Board&, Exchange& exchange) {
-  auto* record = exchange.as<ClockRecord>();
+  auto* record = exchange.as<orvel_clock>();
   if (record == nullptr) return HL_ERROR_PARAMETER;
   const std::uint64_t clock = microseconds_now();
   const std::uint64_t tick = clock / field_microseconds;
