@@ -1,21 +1,13 @@
 #include "queltoem/sleep.h"
 
 #include <atomic>
-#include <cerrno>
-#include <ctime>
 
 #include "quelt_clib.h"
+#include "queltoem/clock.h"
 
 namespace {
 
 std::atomic<ov_sleep_fn> sleep_hook{nullptr};
-
-void real_sleep(int usec) {
-  if (usec <= 0) return;
-  timespec left{usec / 1000000, static_cast<long>(usec % 1000000) * 1000};
-  while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-  }
-}
 
 }  // namespace
 
@@ -24,8 +16,8 @@ ov_sleep_fn ov_sleep_hook_set(ov_sleep_fn hook) { return sleep_hook.exchange(hoo
 extern "C" int hl_usleep(hl_handle* /*hl*/, int usec) {
   if (ov_sleep_fn hook = sleep_hook.load()) {
     hook(usec);
-  } else {
-    real_sleep(usec);
+  } else if (usec > 0) {
+    ov_clock_pause_ns(static_cast<std::uint64_t>(usec) * 1000u);
   }
   return HL_OK;
 }

@@ -1,4 +1,5 @@
-// The library's pause, with a hook so that tests can count pauses instead of waiting.
+// The library's pause (on the library clock), with a hook so that tests can count pauses
+// instead of waiting.
 #pragma once
 
 using ov_sleep_fn = void (*)(int usec);
