@@ -24,14 +24,14 @@ void system_pause_ns(std::uint64_t ns) {
 
 }  // namespace
 
-const ov_clock* ov_clock_set(const ov_clock* clock) { return installed.exchange(clock); }
+extern "C" const ov_clock* ov_clock_set(const ov_clock* clock) { return installed.exchange(clock); }
 
-std::uint64_t ov_clock_now_ns() {
+extern "C" uint64_t ov_clock_now_ns() {
   const ov_clock* clock = installed.load();
   return clock ? clock->now_ns(clock->context) : system_now_ns();
 }
 
-void ov_clock_pause_ns(std::uint64_t ns) {
+extern "C" void ov_clock_pause_ns(std::uint64_t ns) {
   const ov_clock* clock = installed.load();
   if (clock) {
     clock->pause_ns(clock->context, ns);

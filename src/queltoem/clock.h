@@ -2,11 +2,13 @@
 // installs a clock of its own, so that waits on emulated parts cost virtual time, not real time.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
+
+extern "C" {
 
 struct ov_clock {
-  std::uint64_t (*now_ns)(void* context);            // monotonic nanoseconds
-  void (*pause_ns)(void* context, std::uint64_t ns);  // returns once `ns` have passed
+  uint64_t (*now_ns)(void* context);            // monotonic nanoseconds
+  void (*pause_ns)(void* context, uint64_t ns);  // returns once `ns` have passed
   void* context;
 };
 
@@ -14,5 +16,7 @@ struct ov_clock {
 // that was in force (null for the system clock). `clock` must outlive its installation.
 const ov_clock* ov_clock_set(const ov_clock* clock);
 
-std::uint64_t ov_clock_now_ns();
-void ov_clock_pause_ns(std::uint64_t ns);
+uint64_t ov_clock_now_ns();
+void ov_clock_pause_ns(uint64_t ns);
+
+}
