@@ -180,7 +180,8 @@ TEST_F(Machxo2Program, EmptyImageStillErasesAndProgramsDone) {
 TEST_F(Machxo2Program, ReadFrameOfUnknownOpcodeSendsNothing) {
   std::size_t before = debug_requests();
   unsigned char reply[16] = {0x55};
-  EXPECT_EQ(machxo2_flashr(hl, kCpld, 0x12, 0, reply), HL_ERROR_PARAMETER);
+  quelt::boards::RegisterBus bus(hl);
+  EXPECT_EQ(machxo2_flashr(bus, kCpld, 0x12, 0, reply), HL_ERROR_PARAMETER);
   EXPECT_EQ(debug_requests(), before);
   EXPECT_EQ(reply[0], 0x55);
 }

@@ -1,4 +1,5 @@
 // virtex7_program_interleaved against the eight emulated S25FL-S chips.
+#include "queltoem/clock.h"
 #include "tarsel_fixture.h"
 
 namespace tarsel_test {
@@ -150,12 +151,14 @@ TEST_F(Virtex7Program, UnknownChipStopsEverythingBeforeAnyWrite) {
   EXPECT_EQ(flash().total_erases() + flash().total_programs(), 0u);
 }
 
-TEST_F(Virtex7Program, ChipThatStaysBusyTimesOutAfter1001StatusReads) {
+TEST_F(Virtex7Program, ChipThatStaysBusyTimesOutAfterTenSeconds) {
   board().log_limit = 100000;
   flash().chip(5).setup().erase_busy = S25fl::kForever;
   flash().load_image(0, Bytes(8192, 0x00));
   std::string out;
+  std::uint64_t start = ov_clock_now_ns();
   EXPECT_EQ(program(bitstream(8192), &out), HL_ERROR_TIMEOUT);
+  EXPECT_GE(ov_clock_now_ns() - start, 10'000'000'000u);
   EXPECT_NE(
       out.find("virtex_program_sector: virtex_flashw(TARSEL_SPIFLASH_ERASE_SECTOR,00000000) = "
                "88/" +
@@ -163,11 +166,10 @@ TEST_F(Virtex7Program, ChipThatStaysBusyTimesOutAfter1001StatusReads) {
       std::string::npos)
       << out;
   EXPECT_NE(out.find("virtex_program: virtex_program_sector() failed 88/"), std::string::npos);
-  // The wait after chip 5's erase: nothing but its status, 1001 times.
+  // The wait after chip 5's erase ends on a status read of chip 5.
   std::vector<Access> reads = accesses({HL_DEBUG_CSR_READ, HL_DEBUG_CSR_WRITE});
-  std::size_t tail = 0;
-  for (auto a = reads.rbegin(); a != reads.rend() && a->offset == status_register(5); ++a) ++tail;
-  EXPECT_EQ(tail, 1001u);
+  ASSERT_FALSE(reads.empty());
+  EXPECT_EQ(reads.back().offset, status_register(5));
   EXPECT_EQ(flash().chip(6).total_erases(), 0u);
 }
 

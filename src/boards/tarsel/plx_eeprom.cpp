@@ -1,10 +1,11 @@
 // The PLX bridge's serial EEPROM, written and verified through the bridge's registers.
 #include <cstdio>
-#include <cstring>
 
 #include "boards/tarsel/tarsel_protocols.h"
-#include "queltoem/requests.h"
 
+using quelt::boards::PartState;
+using quelt::boards::PollTiming;
+using quelt::boards::RegisterBus;
 using quelt::tarsel::with_newline;
 
 namespace {
@@ -19,16 +20,20 @@ constexpr unsigned int kCommandRead = 0x6000;
 // The word address shares the control register with the command bits from bit 13 up.
 constexpr unsigned int kEepromWords = 8192;
 
-constexpr int kCommandPolls = 1001;
+// A word write keeps the EEPROM busy for its write cycle; a read is a short serial transfer.
+constexpr std::uint64_t kCommandLimitNs = 50'000'000;
+constexpr PollTiming kWriteTiming{5'000'000, kCommandLimitNs};
+constexpr PollTiming kReadTiming{0, kCommandLimitNs};
+
 // A short last word is completed with erased EEPROM bytes.
 constexpr unsigned char kImageFill = 0xFF;
 
-int wait_command(hl_handle* hl) {
-  for (int read = 0; read < kCommandPolls; ++read) {
-    bool busy = plx_rw(hl, 1, kEepromControl, 0) & kEepromBusy;
-    if (!busy && read < kCommandPolls - 1) return HL_OK;
-  }
-  return HL_ERROR_TIMEOUT;
+int wait_command(RegisterBus& bus, const PollTiming& timing, std::uint64_t issued_ns) {
+  auto read_control = [&] { return bus.bridge_read(kEepromControl); };
+  auto in_progress = [](std::uint32_t control) {
+    return (control & kEepromBusy) != 0 ? PartState::busy : PartState::ready;
+  };
+  return quelt::boards::poll_until(read_control, in_progress, timing, issued_ns);
 }
 
 unsigned int word_address(int offset) { return static_cast<unsigned int>(offset) / 4; }
@@ -45,30 +50,18 @@ unsigned int image_word(const unsigned char* buffer, unsigned int buffersize, un
 
 }  // namespace
 
-unsigned int plx_rw(hl_handle* hl, int bread, unsigned int offset, unsigned int value) {
-  orvel_debug record;
-  std::memset(&record, 0, sizeof record);
-  record.base.cmd_size = sizeof record;
-  record.base.cmd_magic = ORVEL_MAGIC;
-  record.debug = bread ? HL_DEBUG_BRIDGE_READ : HL_DEBUG_BRIDGE_WRITE;
-  record.offset = offset;
-  record.value = value;
-  // A failed exchange leaves `result` as it was: 0.
-  ov_driver_call(hl, HL_CMD_DEBUG, &record);
-  return bread ? record.result : 0;
+int plx_eepromw(RegisterBus& bus, int offset, unsigned int value, int /*boverride*/) {
+  bus.bridge_write(kEepromData, value);
+  bus.bridge_write(kEepromControl, kCommandWriteEnable);
+  bus.bridge_write(kEepromControl, kCommandWrite | word_address(offset));
+  return wait_command(bus, kWriteTiming, ov_clock_now_ns());
 }
 
-int plx_eepromw(hl_handle* hl, int offset, unsigned int value, int /*boverride*/) {
-  plx_rw(hl, 0, kEepromData, value);
-  plx_rw(hl, 0, kEepromControl, kCommandWriteEnable);
-  plx_rw(hl, 0, kEepromControl, kCommandWrite | word_address(offset));
-  return wait_command(hl);
-}
-
-int plx_eepromr(hl_handle* hl, int offset, unsigned int* pvalue) {
-  plx_rw(hl, 0, kEepromControl, kCommandRead | word_address(offset));
-  if (wait_command(hl) != HL_OK) return HL_ERROR_TIMEOUT;
-  unsigned int value = plx_rw(hl, 1, kEepromData, 0);
+int plx_eepromr(RegisterBus& bus, int offset, unsigned int* pvalue) {
+  bus.bridge_write(kEepromControl, kCommandRead | word_address(offset));
+  if (wait_command(bus, kReadTiming, ov_clock_now_ns()) != HL_OK) return HL_ERROR_TIMEOUT;
+  // A failed exchange leaves the value 0.
+  unsigned int value = bus.bridge_read(kEepromData).value;
   if (pvalue != nullptr) *pvalue = value;
   return HL_OK;
 }
@@ -76,7 +69,7 @@ int plx_eepromr(hl_handle* hl, int offset, unsigned int* pvalue) {
 int plx_program(bs_handle* pbs, unsigned int version, const char* description,
                 const unsigned char* buffer, unsigned int buffersize) {
   if (pbs == nullptr || (buffer == nullptr && buffersize != 0)) return HL_ERROR_PARAMETER;
-  hl_handle* hl = pbs->hl;
+  RegisterBus bus(pbs->hl);
   quelt::tarsel::print_chip_header("plx    ", version, buffersize, description);
   // Word addresses past the EEPROM would turn into command bits.
   if ((buffersize + 3ull) / 4 > kEepromWords) {
@@ -89,7 +82,7 @@ int plx_program(bs_handle* pbs, unsigned int version, const char* description,
     return with_newline(HL_OK);
   }
   for (unsigned int i = 0; i < buffersize; i += 4) {
-    if (plx_eepromw(hl, static_cast<int>(i), image_word(buffer, buffersize, i), 0) != HL_OK) {
+    if (plx_eepromw(bus, static_cast<int>(i), image_word(buffer, buffersize, i), 0) != HL_OK) {
       std::printf("plx_program() plx_eepromw() failed: '%s'\n", hl_geterrortext(HL_ERROR_TIMEOUT));
       bs_progress(pbs, "Program", i, buffersize);
       return with_newline(HL_ERROR_TIMEOUT);
@@ -99,7 +92,7 @@ int plx_program(bs_handle* pbs, unsigned int version, const char* description,
   bs_progress_next(pbs, "Program", buffersize);
   for (unsigned int i = 0; i < buffersize; i += 4) {
     unsigned int value = 0;
-    if (plx_eepromr(hl, static_cast<int>(i), &value) != HL_OK) {
+    if (plx_eepromr(bus, static_cast<int>(i), &value) != HL_OK) {
       std::printf("plx_program() plx_eepromr() failed: '%s'\n", hl_geterrortext(HL_ERROR_TIMEOUT));
       return with_newline(HL_ERROR_TIMEOUT);
     }

@@ -1,19 +1,17 @@
 // Virtex-7 configuration in eight S25FL-S SPI flash chips, and the direct bitstream load.
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <new>
-#include <thread>
 
 #include "boards/tarsel/tarsel_protocols.h"
-#include "queltoem/quelt_private_csr.h"
 
-using quelt::tarsel::close_batch;
-using quelt::tarsel::open_batch;
+using quelt::boards::PartState;
+using quelt::boards::PollTiming;
+using quelt::boards::Reading;
+using quelt::boards::RegisterBus;
 using quelt::tarsel::with_newline;
-using quelt::tarsel::write_register;
 
 namespace {
 
@@ -49,9 +47,15 @@ constexpr unsigned int kOtpBits = 0x3C;
 constexpr unsigned int kQuadMode = 0x02;
 constexpr unsigned int kFourByteAddresses = 0x80;
 
-constexpr int kStatusPolls = 1001;
-constexpr int kWriteEnablePolls = 101;
-constexpr auto kPollPause = std::chrono::milliseconds(10);
+// Data-sheet times of the S25FL-S. A chip that is still busy after ten seconds (five times the
+// longest sector erase) has failed; the write enable latch sets at once, a second is ample.
+constexpr std::uint64_t kStatusLimitNs = 10'000'000'000;
+constexpr PollTiming kWriteEnableTiming{0, 1'000'000'000};
+constexpr PollTiming kPageProgramTiming{340'000, kStatusLimitNs};      // 512 bytes
+constexpr PollTiming kSectorEraseTiming{520'000'000, kStatusLimitNs};  // 256 KiB
+// Register writes: the bank register is volatile; the configuration register's write time
+// varies too much to wait it out blindly, so its polls start at once.
+constexpr PollTiming kRegisterWriteTiming{0, kStatusLimitNs};
 
 // Geometry: image offset o is flash address o / 8 in every chip.
 constexpr unsigned int kInterleave = 8;
@@ -74,6 +78,8 @@ constexpr unsigned int kDirectData = 0x100078;
 constexpr unsigned int kDirectStatus = 0x10007C;
 constexpr unsigned int kDirectModeValue = 6;
 constexpr int kDirectTrailerWords = 64;
+constexpr std::uint64_t kDirectResetPauseNs = 1'000'000;
+constexpr std::uint64_t kDirectStartupPauseNs = 100'000'000;
 
 unsigned int window(int chip) {
   return kChipWindows + static_cast<unsigned int>(chip) * kChipWindowSize;
@@ -87,16 +93,28 @@ bool all_chips(int cmd) {
   return cmd == TARSEL_SPIFLASH_PAGE_PROGRAM || cmd == TARSEL_SPIFLASH_READ;
 }
 
-unsigned int read_status(hl_handle* hl, int chip) {
-  return hl_csrr(hl, command_register(chip, kReadStatus), 0);
+Reading read_status(RegisterBus& bus, int chip) {
+  return bus.read(command_register(chip, kReadStatus));
 }
 
-int status_error(unsigned int status) {
-  return (status & kStatusErrors) != 0 ? HL_ERROR_PROGRAM : HL_ERROR_TIMEOUT;
+int send(RegisterBus& bus, int chip, int opcode, unsigned int value = 0) {
+  return bus.write(command_register(chip, opcode), value);
 }
 
-void send(hl_handle* hl, int chip, int opcode, unsigned int value = 0) {
-  write_register(hl, command_register(chip, opcode), value);
+// A chip with an erase or program error stays busy until the error is cleared.
+PartState after_operation(std::uint32_t status) {
+  if ((status & kStatusBusy) == 0) return PartState::ready;
+  return (status & kStatusErrors) != 0 ? PartState::failed : PartState::busy;
+}
+
+// A chip that is busy cannot take the latch.
+PartState after_write_enable(std::uint32_t status) {
+  if (status & kStatusBusy) return PartState::failed;
+  return (status & kStatusWriteEnabled) != 0 ? PartState::ready : PartState::busy;
+}
+
+const PollTiming& instruction_timing(int cmd) {
+  return cmd == TARSEL_SPIFLASH_ERASE_SECTOR ? kSectorEraseTiming : kPageProgramTiming;
 }
 
 // The image from its start to `size`, as page buffer words: the first byte in bits 31..24.
@@ -126,61 +144,44 @@ Image align(const unsigned char* buffer, unsigned int buffersize) {
 
 }  // namespace
 
-int virtex_wait_status(hl_handle* hl, int chip) {
-  unsigned int status = 0;
-  for (int read = 0; read < kStatusPolls; ++read) {
-    status = read_status(hl, chip);
-    if ((status & kStatusBusy) == 0) {
-      if (read < kStatusPolls - 1) return HL_OK;
-      break;
-    }
-    std::this_thread::sleep_for(kPollPause);
-  }
-  return status_error(status);
+int virtex_wait_status(RegisterBus& bus, int chip, const PollTiming& timing,
+                       std::uint64_t issued_ns) {
+  return quelt::boards::poll_until([&] { return read_status(bus, chip); }, after_operation, timing,
+                                   issued_ns);
 }
 
-int virtex_flash_we(hl_handle* hl, int chip) {
-  send(hl, chip, kWriteEnable);
-  unsigned int status = 0;
-  for (int read = 0; read < kWriteEnablePolls; ++read) {
-    status = read_status(hl, chip);
-    if ((status & kStatusWriteEnabled) == 0) std::this_thread::sleep_for(kPollPause);
-    if (status & kStatusBusy) return HL_ERROR_PROGRAM;
-    if (status & kStatusWriteEnabled) {
-      if (read < kWriteEnablePolls - 1) return HL_OK;
-      break;
-    }
-  }
-  return status_error(status);
+int virtex_flash_we(RegisterBus& bus, int chip) {
+  send(bus, chip, kWriteEnable);
+  return quelt::boards::poll_until([&] { return read_status(bus, chip); }, after_write_enable,
+                                   kWriteEnableTiming, ov_clock_now_ns());
 }
 
-int virtex_flashw(hl_handle* hl, int chip, int cmd, int offset, unsigned int* pdata) {
+int virtex_flashw(RegisterBus& bus, int chip, int cmd, int offset, const unsigned int* pdata) {
   unsigned int data = pdata != nullptr ? *pdata : 0;
   bool all = all_chips(cmd);
   if (all) {
     for (int c = 0; c < kChips; ++c) {
-      if (int result = virtex_flash_we(hl, c); result != HL_OK) return result;
+      if (int result = virtex_flash_we(bus, c); result != HL_OK) return result;
     }
     chip = 0;
-  } else if (int result = virtex_flash_we(hl, chip); result != HL_OK) {
+  } else if (int result = virtex_flash_we(bus, chip); result != HL_OK) {
     return result;
   }
-  write_register(hl, window(chip) + kAddressRegister, static_cast<unsigned int>(offset));
-  write_register(hl, command_register(chip, cmd), data);
-  if (!all) return virtex_wait_status(hl, chip);
+  bus.write(window(chip) + kAddressRegister, static_cast<unsigned int>(offset));
+  bus.write(command_register(chip, cmd), data);
+  const std::uint64_t issued = ov_clock_now_ns();
+  const PollTiming& timing = instruction_timing(cmd);
+  if (!all) return virtex_wait_status(bus, chip, timing, issued);
   for (int c = 0; c < kChips; ++c) {
-    if (int result = virtex_wait_status(hl, c); result != HL_OK) return result;
+    if (int result = virtex_wait_status(bus, c, timing, issued); result != HL_OK) return result;
   }
   return HL_OK;
 }
 
-int virtex_flashr(hl_handle* hl, int chip, int cmd, int offset, unsigned char* /*pdata*/) {
+int virtex_flashr(RegisterBus& bus, int chip, int cmd, int offset, unsigned char* /*pdata*/) {
   // The reply is not wanted: for the all-chips read it fills the page buffer.
-  int result =
-      write_register(hl, window(chip) + kAddressRegister, static_cast<unsigned int>(offset));
-  uint32_t value = 0;
-  int read = static_cast<int>(
-      ov_debug_call(hl, HL_DEBUG_CSR_READ, command_register(chip, cmd), 0, &value));
+  int result = bus.write(window(chip) + kAddressRegister, static_cast<unsigned int>(offset));
+  int read = bus.read(command_register(chip, cmd)).status;
   return result != HL_OK ? result : read;
 }
 
@@ -189,7 +190,7 @@ namespace {
 // One sector group: its place in the image and the read-back of its flash.
 struct SectorGroup {
   bs_handle* pbs;
-  hl_handle* hl;
+  RegisterBus& bus;
   Image image;  // the image up to the group's end; the group is [offset, offset + size)
   unsigned int offset;
   unsigned int size;
@@ -207,16 +208,15 @@ struct Difference {
 int read_back(SectorGroup& g) {
   for (unsigned int page = 0; page < g.size; page += kPageGroup) {
     bs_progress(g.pbs, "Program/Verify", g.offset + page, g.totalsize);
-    virtex_flashr(g.hl, 0, TARSEL_SPIFLASH_READ,
+    virtex_flashr(g.bus, 0, TARSEL_SPIFLASH_READ,
                   static_cast<int>(g.targetoffset + page / kInterleave), nullptr);
-    open_batch(g.hl);
+    g.bus.open_batch();
     unsigned int first = page / 4;
     unsigned int last = std::min(g.words, first + kPageGroupWords);
     for (unsigned int k = first; k < last; ++k) {
-      g.flash[k] = 0;
-      hl_csrq(g.hl, kPageBuffer + 4 * (k - first), &g.flash[k]);
+      g.flash[k] = g.bus.read(kPageBuffer + 4 * (k - first)).value;
     }
-    if (int result = close_batch(g.hl); result != HL_OK) return result;
+    if (int result = g.bus.close_batch(); result != HL_OK) return result;
   }
   return HL_OK;
 }
@@ -239,7 +239,7 @@ Difference compare(const SectorGroup& g) {
 
 int erase_group(SectorGroup& g) {
   for (int chip = 0; chip < kChips; ++chip) {
-    int result = virtex_flashw(g.hl, chip, TARSEL_SPIFLASH_ERASE_SECTOR,
+    int result = virtex_flashw(g.bus, chip, TARSEL_SPIFLASH_ERASE_SECTOR,
                                static_cast<int>(g.targetoffset), nullptr);
     if (result != HL_OK) {
       std::printf(
@@ -253,17 +253,15 @@ int erase_group(SectorGroup& g) {
 
 int program_group(SectorGroup& g) {
   for (unsigned int page = 0; page < g.size; page += kPageGroup) {
-    open_batch(g.hl);
+    g.bus.open_batch();
     unsigned int at = page;
     for (unsigned int stop = std::min(g.size, page + kPageGroup); at < stop; at += 4) {
-      write_register(g.hl, kPageBuffer + (at - page), g.image.word(g.offset + at));
+      g.bus.write(kPageBuffer + (at - page), g.image.word(g.offset + at));
     }
     // The buffer past the image's end would still hold an earlier page group's data.
-    for (; at < page + kPageGroup; at += 4) {
-      write_register(g.hl, kPageBuffer + (at - page), kErasedWord);
-    }
-    if (int result = close_batch(g.hl); result != HL_OK) return result;
-    int result = virtex_flashw(g.hl, 0, TARSEL_SPIFLASH_PAGE_PROGRAM,
+    for (; at < page + kPageGroup; at += 4) g.bus.write(kPageBuffer + (at - page), kErasedWord);
+    if (int result = g.bus.close_batch(); result != HL_OK) return result;
+    int result = virtex_flashw(g.bus, 0, TARSEL_SPIFLASH_PAGE_PROGRAM,
                                static_cast<int>(g.targetoffset + page / kInterleave), nullptr);
     if (result != HL_OK) {
       std::printf("virtex_program_sector: virtex_flashw(TARSEL_SPIFLASH_PAGE_PROGRAM) = %d/%s\n",
@@ -286,56 +284,64 @@ int bring_up_to_date(SectorGroup& g) {
   return compare(g).program ? HL_ERROR_FLASH_VERIFY : HL_OK;
 }
 
-bool identify_chips(hl_handle* hl) {
+bool identify_chips(RegisterBus& bus) {
   bool all_known = true;
   for (int chip = 0; chip < kChips; ++chip) {
-    if (hl_csrr(hl, command_register(chip, kReadId), 0) != kExpectedId) all_known = false;
+    if (bus.read(command_register(chip, kReadId)).value != kExpectedId) all_known = false;
   }
   return all_known;
 }
 
 // Four-byte addresses on every chip; each chip is tried, the first failure is the result.
-int set_four_byte_addresses(hl_handle* hl) {
+int set_four_byte_addresses(RegisterBus& bus) {
   int first_failure = HL_OK;
   for (int chip = 0; chip < kChips; ++chip) {
-    int result = virtex_flash_we(hl, chip);
+    int result = virtex_flash_we(bus, chip);
     if (result != HL_OK) {
       std::printf("virtex_program: virtex_flash_we(chip:%d) failed %d/%s\n", chip, result,
-                  hl_errorstring(hl, result));
+                  hl_errorstring(bus.handle(), result));
     } else {
-      send(hl, chip, kBankWrite, kFourByteAddresses);
-      result = virtex_wait_status(hl, chip);
+      send(bus, chip, kBankWrite, kFourByteAddresses);
+      result = virtex_wait_status(bus, chip, kRegisterWriteTiming, ov_clock_now_ns());
     }
     if (first_failure == HL_OK) first_failure = result;
   }
   return first_failure;
 }
 
-int set_quad_mode(hl_handle* hl) {
+int set_quad_mode(RegisterBus& bus) {
   for (int chip = 0; chip < kChips; ++chip) {
-    unsigned int otp_bits = hl_csrr(hl, command_register(chip, kReadConfig), 0) & kOtpBits;
-    int result = virtex_flash_we(hl, chip);
+    unsigned int otp_bits = bus.read(command_register(chip, kReadConfig)).value & kOtpBits;
+    int result = virtex_flash_we(bus, chip);
     if (result != HL_OK) {
       std::printf("virtex_program: virtex_flash_we(chip:%d) failed %d/%s\n", chip, result,
-                  hl_errorstring(hl, result));
+                  hl_errorstring(bus.handle(), result));
       return result;
     }
-    send(hl, chip, kClearStatus);
-    send(hl, chip, kWriteRegisters, otp_bits | kQuadMode);
-    if ((result = virtex_wait_status(hl, chip)) != HL_OK) return result;
+    send(bus, chip, kClearStatus);
+    send(bus, chip, kWriteRegisters, otp_bits | kQuadMode);
+    result = virtex_wait_status(bus, chip, kRegisterWriteTiming, ov_clock_now_ns());
+    if (result != HL_OK) return result;
   }
   return HL_OK;
 }
 
 }  // namespace
 
-int virtex_program_sector(bs_handle* pbs, int targetoffset, const unsigned char* pflash, int offset,
-                          unsigned int size, unsigned int totalsize) {
+int virtex_program_sector(bs_handle* pbs, RegisterBus& bus, int targetoffset,
+                          const unsigned char* pflash, int offset, unsigned int size,
+                          unsigned int totalsize) {
   unsigned int start = static_cast<unsigned int>(offset);
   // The group is the image's end when it is its last: fill past it, never read past it.
-  SectorGroup g{pbs,       pbs->hl,        Image{pflash, start + size},
-                start,     size,           static_cast<unsigned int>(targetoffset),
-                totalsize, (size + 3) / 4, nullptr};
+  SectorGroup g{pbs,
+                bus,
+                Image{pflash, start + size},
+                start,
+                size,
+                static_cast<unsigned int>(targetoffset),
+                totalsize,
+                (size + 3) / 4,
+                nullptr};
   g.flash.reset(new (std::nothrow) uint32_t[g.words]);
   if (!g.flash) return HL_ERROR_MALLOC;
   return bring_up_to_date(g);
@@ -344,22 +350,22 @@ int virtex_program_sector(bs_handle* pbs, int targetoffset, const unsigned char*
 int virtex7_program_interleaved(bs_handle* pbs, unsigned int version, const char* description,
                                 const unsigned char* buffer, unsigned int buffersize) {
   if (pbs == nullptr || (buffer == nullptr && buffersize != 0)) return HL_ERROR_PARAMETER;
-  hl_handle* hl = pbs->hl;
+  RegisterBus bus(pbs->hl);
   quelt::tarsel::print_chip_header("virtex7", version, buffersize, description);
   Image image = align(buffer, buffersize);
 
-  write_register(hl, kFlashSetup, 0);
-  for (int chip = 0; chip < kChips; ++chip) send(hl, chip, kSoftwareReset);
-  if (!identify_chips(hl)) return with_newline(HL_ERROR_UNKNOWNFLASH);
-  if (int result = set_four_byte_addresses(hl); result != HL_OK) return with_newline(result);
-  if (int result = set_quad_mode(hl); result != HL_OK) return with_newline(result);
+  bus.write(kFlashSetup, 0);
+  for (int chip = 0; chip < kChips; ++chip) send(bus, chip, kSoftwareReset);
+  if (!identify_chips(bus)) return with_newline(HL_ERROR_UNKNOWNFLASH);
+  if (int result = set_four_byte_addresses(bus); result != HL_OK) return with_newline(result);
+  if (int result = set_quad_mode(bus); result != HL_OK) return with_newline(result);
 
   bs_progress(pbs, "Program/Verify", 0, image.size);
   for (unsigned int offset = 0; offset < image.size; offset += sectorsize) {
     bs_progress(pbs, "Program/Verify", offset, image.size);
     unsigned int size = std::min(sectorsize, image.size - offset);
-    int result = virtex_program_sector(pbs, static_cast<int>(offset / kInterleave), image.bytes,
-                                       static_cast<int>(offset), size, image.size);
+    int result = virtex_program_sector(pbs, bus, static_cast<int>(offset / kInterleave),
+                                       image.bytes, static_cast<int>(offset), size, image.size);
     if (result != HL_OK) {
       std::printf("virtex_program: virtex_program_sector() failed %d/%s\n", result,
                   hl_geterrortext(result));
@@ -391,27 +397,27 @@ unsigned int direct_word(const Image& image, unsigned int at) {
 int virtex7_program_direct(bs_handle* pbs, unsigned int version, const char* description,
                            const unsigned char* buffer, unsigned int buffersize) {
   if (pbs == nullptr || (buffer == nullptr && buffersize != 0)) return HL_ERROR_PARAMETER;
-  hl_handle* hl = pbs->hl;
+  RegisterBus bus(pbs->hl);
   Image image = align(buffer, buffersize);
-  write_register(hl, kDirectReset, 1);
-  write_register(hl, kDirectReset, 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  write_register(hl, kDirectMode, kDirectModeValue);
-  write_register(hl, kDirectEnable, 1);
+  bus.write(kDirectReset, 1);
+  bus.write(kDirectReset, 0);
+  ov_clock_pause_ns(kDirectResetPauseNs);
+  bus.write(kDirectMode, kDirectModeValue);
+  bus.write(kDirectEnable, 1);
   quelt::tarsel::print_chip_header("virtex7", version, image.size, description);
 
-  open_batch(hl);
+  bus.open_batch();
   for (unsigned int current = 0; current < image.size; current += 4) {
-    write_register(hl, kDirectData, direct_word(image, current));
+    bus.write(kDirectData, direct_word(image, current));
     bs_progress(pbs, "Program", current, image.size);
   }
-  if (close_batch(hl) != HL_OK) return with_newline(HL_ERROR_FLASH_VERIFY);
+  if (bus.close_batch() != HL_OK) return with_newline(HL_ERROR_FLASH_VERIFY);
 
-  for (int i = 0; i < kDirectTrailerWords; ++i) write_register(hl, kDirectData, kErasedWord);
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  hl_csrr(hl, kDirectStatus, 0);
-  unsigned int done = hl_csrr(hl, kDirectDone, 0);
-  write_register(hl, kDirectEnable, 0);
+  for (int i = 0; i < kDirectTrailerWords; ++i) bus.write(kDirectData, kErasedWord);
+  ov_clock_pause_ns(kDirectStartupPauseNs);
+  bus.read(kDirectStatus);
+  unsigned int done = bus.read(kDirectDone).value;
+  bus.write(kDirectEnable, 0);
   bs_progress_next(pbs, "Program", image.size);
   std::printf("\n");
   return done != 0 ? HL_OK : HL_ERROR_FLASH_VERIFY;
