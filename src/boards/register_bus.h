@@ -45,6 +45,35 @@ class RegisterBus {
   orvel_debug record_;
 };
 
+// A run of accesses inside batch brackets. After the first failed access nothing more goes out;
+// closing yields that failure, else the status of the batch.
+class Batch {
+ public:
+  explicit Batch(RegisterBus& bus) : bus_(bus), result_(bus.open_batch()) {}
+  Batch(const Batch&) = delete;
+  Batch& operator=(const Batch&) = delete;
+
+  bool ok() const { return result_ == HL_OK; }
+  void write(std::uint32_t addr, std::uint32_t value) {
+    if (ok()) result_ = bus_.write(addr, value);
+  }
+  // `value` receives the register only when the read succeeds.
+  void read(std::uint32_t addr, std::uint32_t& value) {
+    if (!ok()) return;
+    const Reading reading = bus_.read(addr);
+    result_ = reading.status;
+    if (reading.ok()) value = reading.value;
+  }
+  int close() {
+    const int batch = bus_.close_batch();
+    return ok() ? batch : result_;
+  }
+
+ private:
+  RegisterBus& bus_;
+  int result_;
+};
+
 // How long a part takes after a command, and how long it may take at most.
 struct PollTiming {
   std::uint64_t typical_ns;  // no read before this has passed since the command

@@ -3,12 +3,12 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "boards/tarsel/tarsel_protocols.h"
 
 using quelt::boards::PartState;
 using quelt::boards::PollTiming;
-using quelt::boards::Reading;
 using quelt::boards::RegisterBus;
 
 namespace {
@@ -103,44 +103,53 @@ bool identity_ok(const unsigned char* idcode) {
          idcode[3] == 0x43;
 }
 
-void write_operand(RegisterBus& bus, unsigned int addr, int cmd, int offset) {
-  unsigned int op = static_cast<unsigned int>(offset);
-  if (!has_short_operand(cmd)) bus.write(addr + kTransmit, (op >> 16) & 0xFF);
-  bus.write(addr + kTransmit, (op >> 8) & 0xFF);
-  bus.write(addr + kTransmit, op & 0xFF);
-}
+// The accesses of one command frame, in one batch. A frame that lost a byte is never closed,
+// so the device never acts on it.
+class Frame {
+ public:
+  Frame(RegisterBus& bus, unsigned int addr) : batch_(bus), addr_(addr) {
+    batch_.write(addr_ + kFrameControl, kFrameOpen);
+  }
+  void send(unsigned int byte) { batch_.write(addr_ + kTransmit, byte & 0xFF); }
+  // The operand's low `bytes` bytes, most significant first.
+  void send_operand(int offset, int bytes) {
+    for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8) {
+      send(static_cast<unsigned int>(offset) >> shift);
+    }
+  }
+  void receive(std::uint32_t& word) { batch_.read(addr_ + kReceive, word); }
+  int close() {
+    batch_.write(addr_ + kFrameControl, kFrameClose);
+    return batch_.close();
+  }
+
+ private:
+  quelt::boards::Batch batch_;
+  unsigned int addr_;
+};
 
 }  // namespace
 
 int machxo2_flashw(RegisterBus& bus, unsigned int addr, int cmd, int offset,
                    const unsigned char* pdata, int datasize) {
-  bus.open_batch();
-  bus.write(addr + kFrameControl, kFrameOpen);
-  bus.write(addr + kTransmit, static_cast<unsigned int>(cmd));
-  write_operand(bus, addr, cmd, offset);
+  Frame frame(bus, addr);
+  frame.send(static_cast<unsigned int>(cmd));
+  frame.send_operand(offset, has_short_operand(cmd) ? 2 : 3);
   if (pdata != nullptr) {
-    for (int i = 0; i < datasize; ++i) bus.write(addr + kTransmit, pdata[i]);
+    for (int i = 0; i < datasize; ++i) frame.send(pdata[i]);
   }
-  bus.write(addr + kFrameControl, kFrameClose);
-  return bus.close_batch();
+  return frame.close();
 }
 
 int machxo2_flashr(RegisterBus& bus, unsigned int addr, int cmd, int offset, unsigned char* pdata) {
   int rcount = reply_length(cmd);
   if (rcount == 0) return HL_ERROR_PARAMETER;
   std::array<uint32_t, kMaxReply> tmpbuffer{};
-  bus.open_batch();
-  bus.write(addr + kFrameControl, kFrameOpen);
-  bus.write(addr + kTransmit, static_cast<unsigned int>(cmd));
-  // A read frame always carries three operand bytes.
-  unsigned int op = static_cast<unsigned int>(offset);
-  bus.write(addr + kTransmit, (op >> 16) & 0xFF);
-  bus.write(addr + kTransmit, (op >> 8) & 0xFF);
-  bus.write(addr + kTransmit, op & 0xFF);
-  for (int i = 0; i < rcount; ++i) tmpbuffer[i] = bus.read(addr + kReceive).value;
-  bus.write(addr + kFrameControl, kFrameClose);
-  int result = bus.close_batch();
-  if (result != HL_OK) return result;
+  Frame frame(bus, addr);
+  frame.send(static_cast<unsigned int>(cmd));
+  frame.send_operand(offset, 3);  // a read frame always carries three operand bytes
+  for (int i = 0; i < rcount; ++i) frame.receive(tmpbuffer[i]);
+  if (int result = frame.close(); result != HL_OK) return result;
   if (pdata != nullptr) {
     for (int i = 0; i < rcount; ++i) pdata[i] = static_cast<unsigned char>(tmpbuffer[i]);
   }
@@ -149,7 +158,7 @@ int machxo2_flashr(RegisterBus& bus, unsigned int addr, int cmd, int offset, uns
 
 int machxo2_wait_status(RegisterBus& bus, unsigned int addr, unsigned char* status,
                         const PollTiming& timing, std::uint64_t issued_ns) {
-  auto read_status = [&]() -> Reading {
+  auto read_status = [&]() -> quelt::boards::Reading {
     int result = machxo2_flashr(bus, addr, kReadStatus, 0, status);
     if (result != HL_OK) {
       std::printf("machxo2_wait() machxo2_flashr() failed: '%s'\n", hl_geterrortext(result));
@@ -288,9 +297,12 @@ int machxo2_program(bs_handle* pbs, unsigned int addr, unsigned int version,
   RegisterBus bus(pbs->hl);
   Machxo2Job job{pbs, bus, addr, buffer, buffersize};
   int result = run_sequence(job);
-  // Whatever happened, the device leaves configuration mode.
-  machxo2_flashw(bus, addr, kDisable, 0, nullptr, 0);
-  machxo2_flashw(bus, addr, kNoop, 0, nullptr, 0);
+  // Whatever happened, the device leaves configuration mode; a device that may not have left
+  // it has not been updated.
+  for (int cmd : {kDisable, kNoop}) {
+    int closing = write_frame(job, cmd, 0);
+    if (result == HL_OK) result = closing;
+  }
   std::printf("\n");
   return result;
 }

@@ -51,18 +51,21 @@ unsigned int image_word(const unsigned char* buffer, unsigned int buffersize, un
 }  // namespace
 
 int plx_eepromw(RegisterBus& bus, int offset, unsigned int value, int /*boverride*/) {
-  bus.bridge_write(kEepromData, value);
-  bus.bridge_write(kEepromControl, kCommandWriteEnable);
-  bus.bridge_write(kEepromControl, kCommandWrite | word_address(offset));
-  return wait_command(bus, kWriteTiming, ov_clock_now_ns());
+  int result = bus.bridge_write(kEepromData, value);
+  if (result == HL_OK) result = bus.bridge_write(kEepromControl, kCommandWriteEnable);
+  if (result == HL_OK) {
+    result = bus.bridge_write(kEepromControl, kCommandWrite | word_address(offset));
+  }
+  return result != HL_OK ? result : wait_command(bus, kWriteTiming, ov_clock_now_ns());
 }
 
 int plx_eepromr(RegisterBus& bus, int offset, unsigned int* pvalue) {
-  bus.bridge_write(kEepromControl, kCommandRead | word_address(offset));
-  if (wait_command(bus, kReadTiming, ov_clock_now_ns()) != HL_OK) return HL_ERROR_TIMEOUT;
-  // A failed exchange leaves the value 0.
-  unsigned int value = bus.bridge_read(kEepromData).value;
-  if (pvalue != nullptr) *pvalue = value;
+  int result = bus.bridge_write(kEepromControl, kCommandRead | word_address(offset));
+  if (result == HL_OK) result = wait_command(bus, kReadTiming, ov_clock_now_ns());
+  if (result != HL_OK) return result;
+  quelt::boards::Reading word = bus.bridge_read(kEepromData);
+  if (!word.ok()) return word.status;
+  if (pvalue != nullptr) *pvalue = word.value;
   return HL_OK;
 }
 
@@ -82,19 +85,20 @@ int plx_program(bs_handle* pbs, unsigned int version, const char* description,
     return with_newline(HL_OK);
   }
   for (unsigned int i = 0; i < buffersize; i += 4) {
-    if (plx_eepromw(bus, static_cast<int>(i), image_word(buffer, buffersize, i), 0) != HL_OK) {
-      std::printf("plx_program() plx_eepromw() failed: '%s'\n", hl_geterrortext(HL_ERROR_TIMEOUT));
+    int result = plx_eepromw(bus, static_cast<int>(i), image_word(buffer, buffersize, i), 0);
+    if (result != HL_OK) {
+      std::printf("plx_program() plx_eepromw() failed: '%s'\n", hl_geterrortext(result));
       bs_progress(pbs, "Program", i, buffersize);
-      return with_newline(HL_ERROR_TIMEOUT);
+      return with_newline(result);
     }
     bs_progress(pbs, "Program", i, buffersize);
   }
   bs_progress_next(pbs, "Program", buffersize);
   for (unsigned int i = 0; i < buffersize; i += 4) {
     unsigned int value = 0;
-    if (plx_eepromr(bus, static_cast<int>(i), &value) != HL_OK) {
-      std::printf("plx_program() plx_eepromr() failed: '%s'\n", hl_geterrortext(HL_ERROR_TIMEOUT));
-      return with_newline(HL_ERROR_TIMEOUT);
+    if (int result = plx_eepromr(bus, static_cast<int>(i), &value); result != HL_OK) {
+      std::printf("plx_program() plx_eepromr() failed: '%s'\n", hl_geterrortext(result));
+      return with_newline(result);
     }
     if (value != image_word(buffer, buffersize, i)) return with_newline(HL_ERROR_FLASH_VERIFY);
     bs_progress(pbs, "Verify", i, buffersize);

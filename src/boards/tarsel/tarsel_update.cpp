@@ -76,8 +76,8 @@ int run_svf(bs_handle* pbs, RegisterBus& bus, const TarselChip& chip, const Chip
   int result = tarsel_program_svf(pbs, chip.chain, image.version, image.description.data(),
                                   image.buffer, image.buffersize);
   if (result == HL_OK && chip.enable != 0) {
-    bus.write(kSvfSelect, kSvfSelectValue);
-    bus.write(kSvfEnable, chip.enable);
+    result = bus.write(kSvfSelect, kSvfSelectValue);
+    if (result == HL_OK) result = bus.write(kSvfEnable, chip.enable);
   }
   return result;
 }
@@ -86,8 +86,12 @@ int run_machxo2_or_svf(bs_handle* pbs, RegisterBus& bus, const TarselChip& chip,
                        const ChipImage& image) {
   if (image.type == kKindSvf) return run_svf(pbs, bus, chip, image);
   if (image.type != kKindOwnForm) return HL_ERROR_PROGRAM;
-  // An absent part counts as done.
-  if (chip.presence != 0 && bus.read(chip.presence).value != kPresent) return HL_OK;
+  // An absent part counts as done; a part whose presence could not be read is not absent.
+  if (chip.presence != 0) {
+    quelt::boards::Reading presence = bus.read(chip.presence);
+    if (!presence.ok()) return presence.status;
+    if (presence.value != kPresent) return HL_OK;
+  }
   return machxo2_program(pbs, chip.window, image.version, image.description.data(), image.buffer,
                          image.buffersize);
 }
@@ -115,7 +119,9 @@ bool known_revision(unsigned int revision) {
 int update_chip(bs_handle* pbs, RegisterBus& bus, bs_device_setup* psetup, unsigned int chipid) {
   const TarselChip& chip = kChips[chipid];
   ChipImage image;
-  unsigned int plx_revision = bus.bridge_read(kBridgeRevisionRegister).value & 0xFF;
+  quelt::boards::Reading revision = bus.bridge_read(kBridgeRevisionRegister);
+  if (!revision.ok()) return revision.status;
+  unsigned int plx_revision = revision.value & 0xFF;
   if (!known_revision(plx_revision)) return HL_ERROR_UNKNOWNFLASH;
   // A part of the other bridge revision is skipped without a word.
   if (chip.revision != kAnyRevision && chip.revision != plx_revision) return HL_OK;

@@ -151,31 +151,27 @@ int virtex_wait_status(RegisterBus& bus, int chip, const PollTiming& timing,
 }
 
 int virtex_flash_we(RegisterBus& bus, int chip) {
-  send(bus, chip, kWriteEnable);
+  if (int result = send(bus, chip, kWriteEnable); result != HL_OK) return result;
   return quelt::boards::poll_until([&] { return read_status(bus, chip); }, after_write_enable,
                                    kWriteEnableTiming, ov_clock_now_ns());
 }
 
 int virtex_flashw(RegisterBus& bus, int chip, int cmd, int offset, const unsigned int* pdata) {
   unsigned int data = pdata != nullptr ? *pdata : 0;
-  bool all = all_chips(cmd);
-  if (all) {
-    for (int c = 0; c < kChips; ++c) {
-      if (int result = virtex_flash_we(bus, c); result != HL_OK) return result;
-    }
-    chip = 0;
-  } else if (int result = virtex_flash_we(bus, chip); result != HL_OK) {
-    return result;
+  // An all-chips instruction goes out through chip 0's registers.
+  const int first = all_chips(cmd) ? 0 : chip;
+  const int end = all_chips(cmd) ? kChips : chip + 1;
+  int result = HL_OK;
+  for (int c = first; c < end && result == HL_OK; ++c) result = virtex_flash_we(bus, c);
+  if (result == HL_OK) {
+    result = bus.write(window(first) + kAddressRegister, static_cast<unsigned int>(offset));
   }
-  bus.write(window(chip) + kAddressRegister, static_cast<unsigned int>(offset));
-  bus.write(command_register(chip, cmd), data);
+  if (result == HL_OK) result = bus.write(command_register(first, cmd), data);
   const std::uint64_t issued = ov_clock_now_ns();
-  const PollTiming& timing = instruction_timing(cmd);
-  if (!all) return virtex_wait_status(bus, chip, timing, issued);
-  for (int c = 0; c < kChips; ++c) {
-    if (int result = virtex_wait_status(bus, c, timing, issued); result != HL_OK) return result;
+  for (int c = first; c < end && result == HL_OK; ++c) {
+    result = virtex_wait_status(bus, c, instruction_timing(cmd), issued);
   }
-  return HL_OK;
+  return result;
 }
 
 int virtex_flashr(RegisterBus& bus, int chip, int cmd, int offset, unsigned char* /*pdata*/) {
@@ -208,15 +204,15 @@ struct Difference {
 int read_back(SectorGroup& g) {
   for (unsigned int page = 0; page < g.size; page += kPageGroup) {
     bs_progress(g.pbs, "Program/Verify", g.offset + page, g.totalsize);
-    virtex_flashr(g.bus, 0, TARSEL_SPIFLASH_READ,
-                  static_cast<int>(g.targetoffset + page / kInterleave), nullptr);
-    g.bus.open_batch();
+    int result = virtex_flashr(g.bus, 0, TARSEL_SPIFLASH_READ,
+                               static_cast<int>(g.targetoffset + page / kInterleave), nullptr);
+    if (result != HL_OK) return result;
+    quelt::boards::Batch batch(g.bus);
     unsigned int first = page / 4;
     unsigned int last = std::min(g.words, first + kPageGroupWords);
-    for (unsigned int k = first; k < last; ++k) {
-      g.flash[k] = g.bus.read(kPageBuffer + 4 * (k - first)).value;
-    }
-    if (int result = g.bus.close_batch(); result != HL_OK) return result;
+    for (unsigned int k = first; k < last; ++k)
+      batch.read(kPageBuffer + 4 * (k - first), g.flash[k]);
+    if ((result = batch.close()) != HL_OK) return result;
   }
   return HL_OK;
 }
@@ -253,14 +249,14 @@ int erase_group(SectorGroup& g) {
 
 int program_group(SectorGroup& g) {
   for (unsigned int page = 0; page < g.size; page += kPageGroup) {
-    g.bus.open_batch();
+    quelt::boards::Batch batch(g.bus);
     unsigned int at = page;
     for (unsigned int stop = std::min(g.size, page + kPageGroup); at < stop; at += 4) {
-      g.bus.write(kPageBuffer + (at - page), g.image.word(g.offset + at));
+      batch.write(kPageBuffer + (at - page), g.image.word(g.offset + at));
     }
     // The buffer past the image's end would still hold an earlier page group's data.
-    for (; at < page + kPageGroup; at += 4) g.bus.write(kPageBuffer + (at - page), kErasedWord);
-    if (int result = g.bus.close_batch(); result != HL_OK) return result;
+    for (; at < page + kPageGroup; at += 4) batch.write(kPageBuffer + (at - page), kErasedWord);
+    if (int result = batch.close(); result != HL_OK) return result;
     int result = virtex_flashw(g.bus, 0, TARSEL_SPIFLASH_PAGE_PROGRAM,
                                static_cast<int>(g.targetoffset + page / kInterleave), nullptr);
     if (result != HL_OK) {
@@ -284,12 +280,15 @@ int bring_up_to_date(SectorGroup& g) {
   return compare(g).program ? HL_ERROR_FLASH_VERIFY : HL_OK;
 }
 
-bool identify_chips(RegisterBus& bus) {
-  bool all_known = true;
+// Every chip is asked before an unknown one gives 90; a failed read ends the asking.
+int identify_chips(RegisterBus& bus) {
+  int result = HL_OK;
   for (int chip = 0; chip < kChips; ++chip) {
-    if (bus.read(command_register(chip, kReadId)).value != kExpectedId) all_known = false;
+    Reading id = bus.read(command_register(chip, kReadId));
+    if (!id.ok()) return id.status;
+    if (id.value != kExpectedId) result = HL_ERROR_UNKNOWNFLASH;
   }
-  return all_known;
+  return result;
 }
 
 // Four-byte addresses on every chip; each chip is tried, the first failure is the result.
@@ -301,8 +300,10 @@ int set_four_byte_addresses(RegisterBus& bus) {
       std::printf("virtex_program: virtex_flash_we(chip:%d) failed %d/%s\n", chip, result,
                   hl_errorstring(bus.handle(), result));
     } else {
-      send(bus, chip, kBankWrite, kFourByteAddresses);
-      result = virtex_wait_status(bus, chip, kRegisterWriteTiming, ov_clock_now_ns());
+      result = send(bus, chip, kBankWrite, kFourByteAddresses);
+      if (result == HL_OK) {
+        result = virtex_wait_status(bus, chip, kRegisterWriteTiming, ov_clock_now_ns());
+      }
     }
     if (first_failure == HL_OK) first_failure = result;
   }
@@ -311,19 +312,29 @@ int set_four_byte_addresses(RegisterBus& bus) {
 
 int set_quad_mode(RegisterBus& bus) {
   for (int chip = 0; chip < kChips; ++chip) {
-    unsigned int otp_bits = bus.read(command_register(chip, kReadConfig)).value & kOtpBits;
+    Reading config = bus.read(command_register(chip, kReadConfig));
+    if (!config.ok()) return config.status;
+    unsigned int otp_bits = config.value & kOtpBits;
     int result = virtex_flash_we(bus, chip);
     if (result != HL_OK) {
       std::printf("virtex_program: virtex_flash_we(chip:%d) failed %d/%s\n", chip, result,
                   hl_errorstring(bus.handle(), result));
       return result;
     }
-    send(bus, chip, kClearStatus);
-    send(bus, chip, kWriteRegisters, otp_bits | kQuadMode);
+    if ((result = send(bus, chip, kClearStatus)) != HL_OK) return result;
+    if ((result = send(bus, chip, kWriteRegisters, otp_bits | kQuadMode)) != HL_OK) return result;
     result = virtex_wait_status(bus, chip, kRegisterWriteTiming, ov_clock_now_ns());
     if (result != HL_OK) return result;
   }
   return HL_OK;
+}
+
+int reset_chips(RegisterBus& bus) {
+  int result = bus.write(kFlashSetup, 0);
+  for (int chip = 0; chip < kChips && result == HL_OK; ++chip) {
+    result = send(bus, chip, kSoftwareReset);
+  }
+  return result;
 }
 
 }  // namespace
@@ -354,9 +365,8 @@ int virtex7_program_interleaved(bs_handle* pbs, unsigned int version, const char
   quelt::tarsel::print_chip_header("virtex7", version, buffersize, description);
   Image image = align(buffer, buffersize);
 
-  bus.write(kFlashSetup, 0);
-  for (int chip = 0; chip < kChips; ++chip) send(bus, chip, kSoftwareReset);
-  if (!identify_chips(bus)) return with_newline(HL_ERROR_UNKNOWNFLASH);
+  if (int result = reset_chips(bus); result != HL_OK) return with_newline(result);
+  if (int result = identify_chips(bus); result != HL_OK) return with_newline(result);
   if (int result = set_four_byte_addresses(bus); result != HL_OK) return with_newline(result);
   if (int result = set_quad_mode(bus); result != HL_OK) return with_newline(result);
 
@@ -399,26 +409,34 @@ int virtex7_program_direct(bs_handle* pbs, unsigned int version, const char* des
   if (pbs == nullptr || (buffer == nullptr && buffersize != 0)) return HL_ERROR_PARAMETER;
   RegisterBus bus(pbs->hl);
   Image image = align(buffer, buffersize);
-  bus.write(kDirectReset, 1);
-  bus.write(kDirectReset, 0);
-  ov_clock_pause_ns(kDirectResetPauseNs);
-  bus.write(kDirectMode, kDirectModeValue);
-  bus.write(kDirectEnable, 1);
+  int result = bus.write(kDirectReset, 1);
+  if (result == HL_OK) result = bus.write(kDirectReset, 0);
+  if (result == HL_OK) {
+    ov_clock_pause_ns(kDirectResetPauseNs);
+    result = bus.write(kDirectMode, kDirectModeValue);
+  }
+  if (result == HL_OK) result = bus.write(kDirectEnable, 1);
   quelt::tarsel::print_chip_header("virtex7", version, image.size, description);
+  if (result != HL_OK) return with_newline(result);
 
-  bus.open_batch();
+  quelt::boards::Batch batch(bus);
   for (unsigned int current = 0; current < image.size; current += 4) {
-    bus.write(kDirectData, direct_word(image, current));
+    batch.write(kDirectData, direct_word(image, current));
     bs_progress(pbs, "Program", current, image.size);
   }
-  if (bus.close_batch() != HL_OK) return with_newline(HL_ERROR_FLASH_VERIFY);
+  if (batch.close() != HL_OK) return with_newline(HL_ERROR_FLASH_VERIFY);
 
-  for (int i = 0; i < kDirectTrailerWords; ++i) bus.write(kDirectData, kErasedWord);
+  for (int i = 0; i < kDirectTrailerWords && result == HL_OK; ++i) {
+    result = bus.write(kDirectData, kErasedWord);
+  }
+  if (result != HL_OK) return with_newline(result);
   ov_clock_pause_ns(kDirectStartupPauseNs);
-  bus.read(kDirectStatus);
-  unsigned int done = bus.read(kDirectDone).value;
-  bus.write(kDirectEnable, 0);
+  Reading status = bus.read(kDirectStatus);  // its value is not used
+  if (!status.ok()) return with_newline(status.status);
+  Reading done = bus.read(kDirectDone);
+  if (!done.ok()) return with_newline(done.status);
+  if ((result = bus.write(kDirectEnable, 0)) != HL_OK) return with_newline(result);
   bs_progress_next(pbs, "Program", image.size);
   std::printf("\n");
-  return done != 0 ? HL_OK : HL_ERROR_FLASH_VERIFY;
+  return done.value != 0 ? HL_OK : HL_ERROR_FLASH_VERIFY;
 }
