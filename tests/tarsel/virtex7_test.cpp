@@ -28,6 +28,9 @@ Bytes bitstream(std::size_t size, std::size_t sync = 64) {
 std::uint32_t wren_register(unsigned chip) {
   return SpiFlashController::kBase + chip * SpiFlashController::kWindowSize + 0x060;
 }
+std::uint32_t erase_register(unsigned chip) {
+  return SpiFlashController::kBase + chip * SpiFlashController::kWindowSize + 0xDC0;
+}
 std::uint32_t status_register(unsigned chip) {
   return SpiFlashController::kBase + chip * SpiFlashController::kWindowSize + 0x050;
 }
@@ -166,11 +169,28 @@ TEST_F(Virtex7Program, ChipThatStaysBusyTimesOutAfterTenSeconds) {
       std::string::npos)
       << out;
   EXPECT_NE(out.find("virtex_program: virtex_program_sector() failed 88/"), std::string::npos);
-  // The wait after chip 5's erase ends on a status read of chip 5.
-  std::vector<Access> reads = accesses({HL_DEBUG_CSR_READ, HL_DEBUG_CSR_WRITE});
-  ASSERT_FALSE(reads.empty());
-  EXPECT_EQ(reads.back().offset, status_register(5));
-  EXPECT_EQ(flash().chip(6).total_erases(), 0u);
+  // The eight chips erased together; nothing was programmed after the failed wait.
+  EXPECT_EQ(flash().erases(0), kChips);
+  EXPECT_EQ(flash().total_programs(), 0u);
+}
+
+TEST_F(Virtex7Program, SectorEraseRunsInAllChipsAtOnce) {
+  board().log_limit = 100000;
+  flash().load_image(0, Bytes(8192, 0x00));
+  Bytes image = bitstream(8192);
+  ASSERT_EQ(program(image), HL_OK);
+  EXPECT_EQ(flash().image(0, image.size()), image);
+  // Every chip takes its erase before the first chip is waited for.
+  std::vector<Access> all = accesses({HL_DEBUG_CSR_READ, HL_DEBUG_CSR_WRITE});
+  auto erase_of = [&](unsigned chip) {
+    return std::find_if(all.begin(), all.end(),
+                        [&](const Access& a) { return a.offset == erase_register(chip); });
+  };
+  auto first_wait = std::find_if(erase_of(0), all.end(), [](const Access& a) {
+    return a.debug == HL_DEBUG_CSR_READ && a.offset == status_register(0);
+  });
+  for (unsigned c = 0; c < kChips; ++c) EXPECT_LT(erase_of(c), first_wait) << c;
+  EXPECT_EQ(flash().erases(0), kChips);
 }
 
 TEST_F(Virtex7Program, WriteEnableFailureOnOneChipStillSetsUpTheOthers) {

@@ -156,22 +156,42 @@ int virtex_flash_we(RegisterBus& bus, int chip) {
                                    kWriteEnableTiming, ov_clock_now_ns());
 }
 
-int virtex_flashw(RegisterBus& bus, int chip, int cmd, int offset, const unsigned int* pdata) {
-  unsigned int data = pdata != nullptr ? *pdata : 0;
-  // An all-chips instruction goes out through chip 0's registers.
-  const int first = all_chips(cmd) ? 0 : chip;
-  const int end = all_chips(cmd) ? kChips : chip + 1;
+namespace {
+
+// The chips an instruction reaches: all eight for an all-chips constant, which goes out
+// through chip 0's registers, else `chip`.
+struct Reach {
+  int first;
+  int end;
+};
+Reach reach(int chip, int cmd) { return all_chips(cmd) ? Reach{0, kChips} : Reach{chip, chip + 1}; }
+
+// Write enable for every chip the instruction reaches, then the instruction at `offset`.
+int start_instruction(RegisterBus& bus, int chip, int cmd, int offset, unsigned int data) {
+  const Reach chips = reach(chip, cmd);
   int result = HL_OK;
-  for (int c = first; c < end && result == HL_OK; ++c) result = virtex_flash_we(bus, c);
+  for (int c = chips.first; c < chips.end && result == HL_OK; ++c) result = virtex_flash_we(bus, c);
   if (result == HL_OK) {
-    result = bus.write(window(first) + kAddressRegister, static_cast<unsigned int>(offset));
+    result = bus.write(window(chips.first) + kAddressRegister, static_cast<unsigned int>(offset));
   }
-  if (result == HL_OK) result = bus.write(command_register(first, cmd), data);
-  const std::uint64_t issued = ov_clock_now_ns();
-  for (int c = first; c < end && result == HL_OK; ++c) {
-    result = virtex_wait_status(bus, c, instruction_timing(cmd), issued);
+  if (result == HL_OK) result = bus.write(command_register(chips.first, cmd), data);
+  return result;
+}
+
+int wait_instruction(RegisterBus& bus, int chip, int cmd, std::uint64_t issued_ns) {
+  const Reach chips = reach(chip, cmd);
+  int result = HL_OK;
+  for (int c = chips.first; c < chips.end && result == HL_OK; ++c) {
+    result = virtex_wait_status(bus, c, instruction_timing(cmd), issued_ns);
   }
   return result;
+}
+
+}  // namespace
+
+int virtex_flashw(RegisterBus& bus, int chip, int cmd, int offset, const unsigned int* pdata) {
+  int result = start_instruction(bus, chip, cmd, offset, pdata != nullptr ? *pdata : 0);
+  return result != HL_OK ? result : wait_instruction(bus, chip, cmd, ov_clock_now_ns());
 }
 
 int virtex_flashr(RegisterBus& bus, int chip, int cmd, int offset, unsigned char* /*pdata*/) {
@@ -233,18 +253,26 @@ Difference compare(const SectorGroup& g) {
   return d;
 }
 
+// The sector is erased in all eight chips at once: each chip gets its write enable and the erase,
+// then every chip that took it is waited for, also after a failure.
 int erase_group(SectorGroup& g) {
-  for (int chip = 0; chip < kChips; ++chip) {
-    int result = virtex_flashw(g.bus, chip, TARSEL_SPIFLASH_ERASE_SECTOR,
-                               static_cast<int>(g.targetoffset), nullptr);
-    if (result != HL_OK) {
-      std::printf(
-          "virtex_program_sector: virtex_flashw(TARSEL_SPIFLASH_ERASE_SECTOR,%08x) = %d/%s\n",
-          g.offset, result, hl_geterrortext(result));
-      return result;
-    }
+  int result = HL_OK;
+  int erasing = 0;
+  for (; erasing < kChips; ++erasing) {
+    result = start_instruction(g.bus, erasing, TARSEL_SPIFLASH_ERASE_SECTOR,
+                               static_cast<int>(g.targetoffset), 0);
+    if (result != HL_OK) break;
   }
-  return HL_OK;
+  const std::uint64_t issued = ov_clock_now_ns();
+  for (int chip = 0; chip < erasing; ++chip) {
+    int waited = wait_instruction(g.bus, chip, TARSEL_SPIFLASH_ERASE_SECTOR, issued);
+    if (result == HL_OK) result = waited;
+  }
+  if (result != HL_OK) {
+    std::printf("virtex_program_sector: virtex_flashw(TARSEL_SPIFLASH_ERASE_SECTOR,%08x) = %d/%s\n",
+                g.offset, result, hl_geterrortext(result));
+  }
+  return result;
 }
 
 int program_group(SectorGroup& g) {
