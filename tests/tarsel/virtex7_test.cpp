@@ -81,39 +81,60 @@ TEST_F(Virtex7Program, ImageComesBackBitExactAndASecondRunChangesNothing) {
   EXPECT_EQ(reports().back(), (std::pair<std::size_t, std::size_t>{image.size(), image.size()}));
 }
 
+// The four kinds of run over two sector groups whose image has page groups 3 to 5 erased.
 struct Change {
+  enum class Before { erased, zeros, image };
   const char* name;
-  std::size_t at;      // byte of the image that the flash holds differently
-  std::uint8_t was;    // what the flash holds there
-  std::uint8_t now;    // what the image wants
-  unsigned erases[2];  // per sector, over all chips
-  bool programs[2];    // sector got page programs
+  Before before;         // what the flash holds: nothing, all zeros, or the image...
+  std::uint8_t was;      // ...with this at byte 100,
+  std::uint8_t now;      // where the image has this
+  unsigned erases[2];    // per sector, over all chips
+  unsigned programs[2];  // per sector, over all chips: eight for each page group
 };
+
+constexpr unsigned kDataPageGroups = 512 - 3;  // in the first group
 
 class Virtex7Change : public Virtex7Program, public ::testing::WithParamInterface<Change> {};
 
 TEST_P(Virtex7Change, TouchesOnlyWhatMustChange) {
   const Change& c = GetParam();
   Bytes image = bitstream(kTwoGroups);
-  image[c.at] = c.now;
-  Bytes old = image;
-  old[c.at] = c.was;
-  flash().load_image(0, old);
+  std::fill(image.begin() + 3 * 4096, image.begin() + 6 * 4096, 0xFF);
+  image[100] = c.now;
+  if (c.before == Change::Before::zeros) flash().load_image(0, Bytes(image.size(), 0x00));
+  if (c.before == Change::Before::image) {
+    Bytes old = image;
+    old[100] = c.was;
+    flash().load_image(0, old);
+  }
   ASSERT_EQ(program(image), HL_OK);
   EXPECT_EQ(flash().image(0, image.size()), image);
   for (std::uint32_t sector = 0; sector < 2; ++sector) {
     EXPECT_EQ(erases(sector), c.erases[sector]) << sector;
-    EXPECT_EQ(programs(sector) > 0, c.programs[sector]) << sector;
+    EXPECT_EQ(programs(sector), c.programs[sector]) << sector;
   }
   EXPECT_EQ(flash().total_erases(), c.erases[0] + c.erases[1]);
 }
 
+using Before = Change::Before;
 INSTANTIATE_TEST_SUITE_P(
     Cases, Virtex7Change,
     ::testing::Values(
-        Change{"Nothing", 100, 0x0F, 0x0F, {0, 0}, {false, false}},
-        Change{"OnlyClearsBits", 100, 0xFF, 0x0F, {0, 0}, {true, false}},
-        Change{"OneBitMustRise", kSectorGroup + 2, 0x00, 0x01, {0, kChips}, {false, true}}),
+        Change{"FromErased", Before::erased, 0, 0x0F, {0, 0}, {kChips * kDataPageGroups, kChips}},
+        Change{"FullEraseAndProgram",
+               Before::zeros,
+               0,
+               0x0F,
+               {kChips, kChips},
+               {kChips * kDataPageGroups, kChips}},
+        Change{"SameImage", Before::image, 0x0F, 0x0F, {0, 0}, {0, 0}},
+        Change{"OneByteOnlyClearsBits", Before::image, 0xFF, 0x0F, {0, 0}, {kChips, 0}},
+        Change{"OneBitMustRise",
+               Before::image,
+               0x00,
+               0x01,
+               {kChips, 0},
+               {kChips * kDataPageGroups, 0}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 struct Alignment {

@@ -221,6 +221,15 @@ struct Difference {
   bool program = false;
 };
 
+// The words of the read-back buffer that one page group covers.
+struct Words {
+  unsigned int first;
+  unsigned int end;
+};
+Words page_words(const SectorGroup& g, unsigned int page) {
+  return {page / 4, std::min(g.words, page / 4 + kPageGroupWords)};
+}
+
 int read_back(SectorGroup& g) {
   for (unsigned int page = 0; page < g.size; page += kPageGroup) {
     bs_progress(g.pbs, "Program/Verify", g.offset + page, g.totalsize);
@@ -228,23 +237,31 @@ int read_back(SectorGroup& g) {
                                static_cast<int>(g.targetoffset + page / kInterleave), nullptr);
     if (result != HL_OK) return result;
     quelt::boards::Batch batch(g.bus);
-    unsigned int first = page / 4;
-    unsigned int last = std::min(g.words, first + kPageGroupWords);
-    for (unsigned int k = first; k < last; ++k)
-      batch.read(kPageBuffer + 4 * (k - first), g.flash[k]);
+    const Words words = page_words(g, page);
+    for (unsigned int k = words.first; k < words.end; ++k) {
+      batch.read(kPageBuffer + 4 * (k - words.first), g.flash[k]);
+    }
     if ((result = batch.close()) != HL_OK) return result;
   }
   return HL_OK;
 }
 
-// Only the image's own bytes count; the fill of a short last word is not compared.
-Difference compare(const SectorGroup& g) {
+// The bits of word `k` that hold the group's bytes: the fill of a short last word is not
+// compared.
+std::uint32_t group_bits(const SectorGroup& g, unsigned int k) {
+  unsigned int left = g.size - 4 * k;
+  return left >= 4 ? 0xFFFFFFFFu : ~(0xFFFFFFFFu >> (8 * left));
+}
+
+// How the flash holds the image's words in [first, end).
+Difference compare(const SectorGroup& g, Words words) {
   Difference d;
-  for (unsigned int i = 0; i < g.size; ++i) {
-    unsigned int k = i / 4;
-    unsigned char flash = static_cast<unsigned char>(g.flash[k] >> (24 - 8 * (i % 4)));
-    unsigned char want = g.image.byte(g.offset + i);
-    if (want != flash) d.program = true;
+  for (unsigned int k = words.first; k < words.end; ++k) {
+    const std::uint32_t bits = group_bits(g, k);
+    const std::uint32_t want = g.image.word(g.offset + 4 * k) & bits;
+    const std::uint32_t flash = g.flash[k] & bits;
+    if (want == flash) continue;
+    d.program = true;
     if (want & ~flash) {
       d.erase = true;
       break;
@@ -252,6 +269,8 @@ Difference compare(const SectorGroup& g) {
   }
   return d;
 }
+
+Difference compare(const SectorGroup& g) { return compare(g, {0, g.words}); }
 
 // The sector is erased in all eight chips at once: each chip gets its write enable and the erase,
 // then every chip that took it is waited for, also after a failure.
@@ -275,8 +294,10 @@ int erase_group(SectorGroup& g) {
   return result;
 }
 
+// Programs the page groups whose flash differs from the image.
 int program_group(SectorGroup& g) {
   for (unsigned int page = 0; page < g.size; page += kPageGroup) {
+    if (!compare(g, page_words(g, page)).program) continue;
     quelt::boards::Batch batch(g.bus);
     unsigned int at = page;
     for (unsigned int stop = std::min(g.size, page + kPageGroup); at < stop; at += 4) {
@@ -302,6 +323,8 @@ int bring_up_to_date(SectorGroup& g) {
   if (!d.program) return HL_OK;
   if (d.erase) {
     if (int result = erase_group(g); result != HL_OK) return result;
+    // The group now reads erased, so page groups that are erased in the image are done.
+    std::fill(g.flash.get(), g.flash.get() + g.words, kErasedWord);
   }
   if (int result = program_group(g); result != HL_OK) return result;
   if (int result = read_back(g); result != HL_OK) return result;
