@@ -129,14 +129,20 @@ struct Outcome {
   std::string out;
 };
 
+// What the board holds before the update.
+enum class Before {
+  erased,     // erased SPI flash
+  old_image,  // an older image in the SPI flash, whose sector group needs an erase
+};
+
 // One update on a fresh board; `at` is the debug request (1-based) that fails.
-Outcome update(Fault fault = Fault::none, unsigned at = 0, bool keep_log = false) {
+Outcome update(Before before, Fault fault = Fault::none, unsigned at = 0, bool keep_log = false) {
   Emulator emulator;
   Board& board = emulator.add(quelt::emu::BoardConfig{"tarsel", {}});
   board.log_limit = keep_log ? 1u << 20 : 0;
-  auto& flash = board.model_as<TarselModel>()->flash();
-  // An older image whose first sector group needs an erase.
-  flash.load_image(0, Bytes(512, 0x00));
+  if (before == Before::old_image) {
+    board.model_as<TarselModel>()->flash().load_image(0, Bytes(512, 0x00));
+  }
   emulator.install();
 
   Outcome outcome;
@@ -146,9 +152,9 @@ Outcome update(Fault fault = Fault::none, unsigned at = 0, bool keep_log = false
   EXPECT_EQ(hl_openex(&hl, setup, 14, 0, 0, 0), HL_OK);
   EXPECT_EQ(bs_init_data(&pbs, nullptr, 0), HL_OK);
   pbs->hl = hl;
-  const unsigned before = board.exchanges(HL_CMD_DEBUG);
+  const unsigned earlier = board.exchanges(HL_CMD_DEBUG);
   if (fault == Fault::error_reply)
-    board.faults.fail.push_back({HL_CMD_DEBUG, before + at, kErrorReply});
+    board.faults.fail.push_back({HL_CMD_DEBUG, earlier + at, kErrorReply});
   ov_platform_ops wrapped{};
   if (fault == Fault::ioctl_failure) {
     ioctl_fault = {nullptr, 0, at};
@@ -165,7 +171,7 @@ Outcome update(Fault fault = Fault::none, unsigned at = 0, bool keep_log = false
   outcome.out = printed([&] { outcome.result = tarsel_update(pbs, &entry, kAll); });
 
   if (fault == Fault::ioctl_failure) ov_platform_set(ioctl_fault.inner);
-  outcome.exchanges = board.exchanges(HL_CMD_DEBUG) - before;
+  outcome.exchanges = board.exchanges(HL_CMD_DEBUG) - earlier;
   outcome.parts = parts_of(board);
   for (const auto& logged : board.log) {
     if (logged.code != HL_CMD_DEBUG) continue;
@@ -178,9 +184,10 @@ Outcome update(Fault fault = Fault::none, unsigned at = 0, bool keep_log = false
   return outcome;
 }
 
-const Outcome& clean() {
-  static const Outcome run = update(Fault::none, 0, true);
-  return run;
+const Outcome& clean(Before before = Before::old_image) {
+  static const Outcome from_old = update(Before::old_image, Fault::none, 0, true);
+  static const Outcome from_erased = update(Before::erased, Fault::none, 0, true);
+  return before == Before::old_image ? from_old : from_erased;
 }
 
 TEST(TarselCleanUpdate, ProgramsEveryPart) {
@@ -221,7 +228,7 @@ TEST_P(TarselFailedExchange, IsTheResultOfTheUpdate) {
   const Target& t = GetParam();
   unsigned at = place_of(t);
   ASSERT_NE(at, 0u);
-  Outcome run = update(Fault::error_reply, at);
+  Outcome run = update(Before::old_image, Fault::error_reply, at);
   EXPECT_EQ(run.result, kErrorReply) << run.out;
   if (*t.message) {
     EXPECT_NE(run.out.find(std::string(t.message) + text(kErrorReply)), std::string::npos)
@@ -254,6 +261,56 @@ INSTANTIATE_TEST_SUITE_P(
                {},
                "plx_program() plx_eepromr() failed: '"}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// Every debug request of the update in turn, failed once with an error reply and once with a
+// failing ioctl, spread over shards that run side by side.
+constexpr unsigned kShards = 4;
+
+struct Matrix {
+  Fault fault;
+  int code;  // what the failed exchange answers
+  unsigned shard;
+};
+
+class TarselFaultMatrix : public ::testing::TestWithParam<Matrix> {};
+
+TEST_P(TarselFaultMatrix, EveryPointReportsItsFailure) {
+  const Matrix& m = GetParam();
+  // From erased flash: every point that follows an erase would wait out its real time.
+  const Outcome& reference = clean(Before::erased);
+  ASSERT_EQ(reference.result, HL_OK);
+  unsigned points = 0, failed = 0, clean_board = 0;
+  std::vector<unsigned> wrong;
+  for (unsigned at = 1 + m.shard; at <= reference.exchanges; at += kShards) {
+    Outcome run = update(Before::erased, m.fault, at);
+    ++points;
+    if (run.result == m.code) {
+      ++failed;
+    } else if (run.result == HL_OK && run.parts == reference.parts) {
+      ++clean_board;
+    } else {
+      wrong.push_back(at);
+    }
+  }
+  std::printf("%u points: %u failed with the exchange's code, %u left the board clean\n", points,
+              failed, clean_board);
+  EXPECT_TRUE(wrong.empty()) << wrong.size() << " points, the first at exchange " << wrong[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, TarselFaultMatrix, ::testing::ValuesIn([] {
+                           std::vector<Matrix> all;
+                           for (unsigned shard = 0; shard < kShards; ++shard) {
+                             all.push_back({Fault::error_reply, kErrorReply, shard});
+                             all.push_back({Fault::ioctl_failure, HL_ERROR_IOCTL_FAILED, shard});
+                           }
+                           return all;
+                         }()),
+                         [](const auto& p) {
+                           return std::string(p.param.fault == Fault::error_reply
+                                                  ? "ErrorReply"
+                                                  : "IoctlFailure") +
+                                  std::to_string(p.param.shard);
+                         });
 
 }  // namespace
 }  // namespace tarsel_test
