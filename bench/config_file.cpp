@@ -1,7 +1,6 @@
 // Writing and reading the 5.5 MB upgrade configuration file of the built-in images, against a
 // plain copy of the same file.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <filesystem>
