@@ -90,30 +90,26 @@ inline constexpr std::uint64_t kLongestPauseNs = 10'000'000;
 // Reads with `read` (a Reading) and judges each value with `judge` (a PartState) until the part
 // is ready: 0; the first failed read's code; 35 (HL_ERROR_PROGRAM) once a value is judged failed;
 // 88 (HL_ERROR_TIMEOUT) when the limit passes. `issued_ns` is the clock when the command went
-// out. The read taken once the limit has passed is the last: a part that is ready only then has
-// still taken too long.
+// out. The last pause ends at the limit and the read after it is the last one: a part that is
+// ready only then has still taken too long. A pause that overruns does not cost a read.
 template <class Read, class Judge>
 int poll_until(Read&& read, Judge&& judge, const PollTiming& timing, std::uint64_t issued_ns) {
   const std::uint64_t start = ov_clock_now_ns();
   const std::uint64_t deadline = start + timing.limit_ns;
   const std::uint64_t ready_at = std::min(issued_ns + timing.typical_ns, deadline);
   if (start < ready_at) ov_clock_pause_ns(ready_at - start);
+  bool last = ready_at == deadline;
   std::uint64_t pause = kFirstPauseNs;
   for (;;) {
     const Reading reading = read();
     if (!reading.ok()) return reading.status;
+    const PartState state = judge(reading.value);
+    if (state == PartState::failed) return HL_ERROR_PROGRAM;
+    if (state == PartState::ready) return last ? HL_ERROR_TIMEOUT : HL_OK;
     const std::uint64_t now = ov_clock_now_ns();
-    const bool last = now >= deadline;
-    switch (judge(reading.value)) {
-      case PartState::failed:
-        return HL_ERROR_PROGRAM;
-      case PartState::ready:
-        return last ? HL_ERROR_TIMEOUT : HL_OK;
-      case PartState::busy:
-        if (last) return HL_ERROR_TIMEOUT;
-        break;
-    }
-    ov_clock_pause_ns(std::min(pause, deadline - now));
+    if (last || now >= deadline) return HL_ERROR_TIMEOUT;
+    last = pause >= deadline - now;
+    ov_clock_pause_ns(last ? deadline - now : pause);
     pause = std::min(2 * pause, kLongestPauseNs);
   }
 }
