@@ -20,10 +20,12 @@ constexpr unsigned int kCommandRead = 0x6000;
 // The word address shares the control register with the command bits from bit 13 up.
 constexpr unsigned int kEepromWords = 8192;
 
-// A word write keeps the EEPROM busy for its write cycle; a read is a short serial transfer.
+// A word write keeps the controller busy for the EEPROM's write cycle, a read for the serial
+// transfer of the command and the word; a command still running after ten write cycles has
+// failed.
 constexpr std::uint64_t kCommandLimitNs = 50'000'000;
 constexpr PollTiming kWriteTiming{5'000'000, kCommandLimitNs};
-constexpr PollTiming kReadTiming{0, kCommandLimitNs};
+constexpr PollTiming kReadTiming{30'000, kCommandLimitNs};
 
 // A short last word is completed with erased EEPROM bytes.
 constexpr unsigned char kImageFill = 0xFF;

@@ -47,15 +47,15 @@ constexpr unsigned int kOtpBits = 0x3C;
 constexpr unsigned int kQuadMode = 0x02;
 constexpr unsigned int kFourByteAddresses = 0x80;
 
-// Data-sheet times of the S25FL-S. A chip that is still busy after ten seconds (five times the
-// longest sector erase) has failed; the write enable latch sets at once, a second is ample.
+// Typical times of the S25FL-S data sheet: the first status read comes when the operation should
+// be done. A chip still busy after ten seconds, well past the longest sector erase, has failed;
+// the write enable latch sets at once, so a second is ample for it.
 constexpr std::uint64_t kStatusLimitNs = 10'000'000'000;
 constexpr PollTiming kWriteEnableTiming{0, 1'000'000'000};
+constexpr PollTiming kBankWriteTiming{0, kStatusLimitNs};              // a volatile register
+constexpr PollTiming kConfigWriteTiming{140'000'000, kStatusLimitNs};  // WRR
 constexpr PollTiming kPageProgramTiming{340'000, kStatusLimitNs};      // 512 bytes
 constexpr PollTiming kSectorEraseTiming{520'000'000, kStatusLimitNs};  // 256 KiB
-// Register writes: the bank register is volatile; the configuration register's write time
-// varies too much to wait it out blindly, so its polls start at once.
-constexpr PollTiming kRegisterWriteTiming{0, kStatusLimitNs};
 
 // Geometry: image offset o is flash address o / 8 in every chip.
 constexpr unsigned int kInterleave = 8;
@@ -353,7 +353,7 @@ int set_four_byte_addresses(RegisterBus& bus) {
     } else {
       result = send(bus, chip, kBankWrite, kFourByteAddresses);
       if (result == HL_OK) {
-        result = virtex_wait_status(bus, chip, kRegisterWriteTiming, ov_clock_now_ns());
+        result = virtex_wait_status(bus, chip, kBankWriteTiming, ov_clock_now_ns());
       }
     }
     if (first_failure == HL_OK) first_failure = result;
@@ -374,7 +374,7 @@ int set_quad_mode(RegisterBus& bus) {
     }
     if ((result = send(bus, chip, kClearStatus)) != HL_OK) return result;
     if ((result = send(bus, chip, kWriteRegisters, otp_bits | kQuadMode)) != HL_OK) return result;
-    result = virtex_wait_status(bus, chip, kRegisterWriteTiming, ov_clock_now_ns());
+    result = virtex_wait_status(bus, chip, kConfigWriteTiming, ov_clock_now_ns());
     if (result != HL_OK) return result;
   }
   return HL_OK;
