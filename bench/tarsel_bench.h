@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "emulator/emulator.h"
 #include "emulator/models/tarsel.h"
@@ -83,6 +84,10 @@ Cost measure(EmulatedBoard& b, Program program) {
   return cost;
 }
 
+// The four kinds of run: from erased parts, over parts that hold another image, the same image
+// again, and the image with one byte changed.
+enum class Case { from_erased, full_erase, same_image, one_byte };
+
 // The counters of one case: the time against the data-sheet floor of the same work, the host
 // CPU against that floor, and exchanges per image byte.
 inline void report(benchmark::State& state, const Cost& cost, double floor_s, double image_bytes) {
@@ -98,6 +103,30 @@ inline void report(benchmark::State& state, const Cost& cost, double floor_s, do
     state.counters["cpu_vs_floor"] = cost.cpu_s / floor_s;
   }
   state.counters["exchanges_per_byte"] = cost.exchanges / image_bytes;
+}
+
+// One case for a part that is written whole every time: `write(pbs, bytes)` programs it. The
+// part first gets what the case starts from: nothing, another image, or this one; for one_byte
+// the image then has one byte changed.
+template <class Write>
+void run_whole_part(benchmark::State& state, Case kind, std::vector<unsigned char> bytes,
+                    Write write, double floor_s) {
+  for (auto _ : state) {
+    EmulatedBoard b;
+    if (!b.opened()) {
+      state.SkipWithError("open failed");
+      return;
+    }
+    auto program = [&](bs_handle* pbs) { return write(pbs, bytes); };
+    if (kind == Case::full_erase) {
+      for (auto& byte : bytes) byte ^= 0xFF;
+      measure(b, program);
+      for (auto& byte : bytes) byte ^= 0xFF;
+    }
+    if (kind == Case::same_image || kind == Case::one_byte) measure(b, program);
+    if (kind == Case::one_byte) bytes[5] ^= 0x10;
+    report(state, measure(b, program), floor_s, static_cast<double>(bytes.size()));
+  }
 }
 
 }  // namespace tarsel_bench

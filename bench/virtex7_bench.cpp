@@ -9,6 +9,7 @@
 namespace {
 
 using quelt::emu::SpiFlashController;
+using tarsel_bench::Case;
 using tarsel_bench::Cost;
 using tarsel_bench::EmulatedBoard;
 
@@ -35,8 +36,6 @@ const std::vector<unsigned char>& bitstream() {
   }();
   return image;
 }
-
-enum class Case { from_erased, full_erase, same_image, one_byte };
 
 // The work the flash saw: erases and page programs of all chips together, and the exchanges
 // that no algorithm avoids: reading every page group back, writing the page groups it programs
