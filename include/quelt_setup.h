@@ -14,20 +14,20 @@
  * the text of any code. The codes with a description here are raised by the library itself; the
  * others come from the driver and reach the caller unchanged. */
 enum hl_errorcode {
-  HL_ACTIVE = -1, /**< an asynchronous request is still running */
-  HL_OK = 0, /**< success */
-  HL_ERROR_PARAMETER = 1, /**< an argument is out of range, or a needed pointer is null */
-  HL_ERROR_MALLOC = 2, /**< the library could not allocate memory */
+  HL_ACTIVE = -1,              /**< an asynchronous request is still running */
+  HL_OK = 0,                   /**< success */
+  HL_ERROR_PARAMETER = 1,      /**< an argument is out of range, or a needed pointer is null */
+  HL_ERROR_MALLOC = 2,         /**< the library could not allocate memory */
   HL_ERROR_NOTIMPLEMENTED = 3, /**< not implemented by the call, the driver or the transport */
-  HL_ERROR_BUFFERSIZE = 4, /**< a caller's buffer is too small (hl_monitorinfo) */
+  HL_ERROR_BUFFERSIZE = 4,     /**< a caller's buffer is too small (hl_monitorinfo) */
   HL_ERROR_NOTEXTSYNC = 5,
   HL_ERROR_VIDEOMODE = 6,
   HL_ERROR_FILEOPEN = 7,
   HL_ERROR_FILECREATE = 8,
   HL_ERROR_DATALOST = 9,
-  HL_ERROR_HLNULL = 10, /**< the handle is null */
-  HL_ERROR_HLMAGIC = 11, /**< the handle is not open (closed, or not a handle) */
-  HL_ERROR_FILEREAD = 12, /**< no option file could be read */
+  HL_ERROR_HLNULL = 10,    /**< the handle is null */
+  HL_ERROR_HLMAGIC = 11,   /**< the handle is not open (closed, or not a handle) */
+  HL_ERROR_FILEREAD = 12,  /**< no option file could be read */
   HL_ERROR_FILEWRITE = 13, /**< the option file could not be written */
   HL_ERROR_FILECLOSE = 14,
   HL_ERROR_FILEDIRECT = 15,
@@ -148,8 +148,8 @@ enum hl_errorcode {
   HL_ERROR_FILEFORMAT = 139,
   HL_ERROR_VTR_UNDEFINEDCOMMAND = 140,
   HL_ERROR_NOTASYNCCALL = 142,
-  HL_ERROR_ASYNCNOTFOUND = 143, /**< there is no pending asynchronous request to collect */
-  HL_ERROR_OBSOLETE = 146, /**< the call is no longer supported */
+  HL_ERROR_ASYNCNOTFOUND = 143,   /**< there is no pending asynchronous request to collect */
+  HL_ERROR_OBSOLETE = 146,        /**< the call is no longer supported */
   HL_ERROR_DRIVER_MISMATCH = 147, /**< the driver's version does not fit the library (6.0) */
   HL_ERROR_TOLERANCE = 148,
   HL_ERROR_NOTAVAILABLE = 149,
@@ -157,14 +157,14 @@ enum hl_errorcode {
   HL_ERROR_WRONGMODE = 151,
   HL_ERROR_FIFOOPENED = 152,
   HL_ERROR_NOINPUTANDOUTPUT = 153,
-  HL_ERROR_FIFOCLOSED = 154, /**< a FIFO request for a FIFO that is not open */
+  HL_ERROR_FIFOCLOSED = 154,     /**< a FIFO request for a FIFO that is not open */
   HL_ERROR_ALREADY_OPENED = 155, /**< the VDCP memory is mapped already */
   HL_ERROR_ALREADY_CLOSED = 156,
   HL_ERROR_ANCONSWITCHINGLINE = 157,
   HL_ERROR_WRONG_BITDEPTH = 158,
   HL_ERROR_NOTFORDDR = 159,
-  HL_ERROR_HLOPENSTRING = 160, /**< the open string has a syntax error */
-  HL_ERROR_DEVICEINUSE = 161, /**< the card's device node exists but cannot be opened */
+  HL_ERROR_HLOPENSTRING = 160,   /**< the open string has a syntax error */
+  HL_ERROR_DEVICEINUSE = 161,    /**< the card's device node exists but cannot be opened */
   HL_ERROR_DEVICENOTFOUND = 162, /**< there is no card with this number */
   HL_ERROR_FLASH_WRITE = 163,
   HL_ERROR_CLIP_NOTCREATED = 164,
@@ -234,7 +234,7 @@ enum hl_errorcode {
   HL_ERROR_JPEG2K_RATECONTROL = 249,
   HL_ERROR_INPUT_VIDEO_INSTABLE = 250,
   HL_ERROR_32BITOVERFLOW = 251, /**< a 32-bit form of a call cannot hold a value */
-  MAXERRCODE = 253, /**< not a result; ends the text table */
+  MAXERRCODE = 253,             /**< not a result; ends the text table */
 };
 
 /** Magic of an open library handle (hl_handle::magic). */
@@ -325,9 +325,9 @@ enum hl_request_code {
  * The `cmd` of hl_query(). Two codes are answered by the library itself; every other code goes
  * to the driver, which decides whether it knows it. */
 /** @{ */
-#define HL_QUERY_LIBVERSION 1     /**< the library's version word, 0x60000 for 6.0.0.0 */
-#define HL_QUERY_DRIVERVERSION 2  /**< the driver's version word (fix in bits 31..24) */
-#define HL_QUERY_DEVTYPE 13       /**< the device type; names: hl_support_devtype2string() */
+#define HL_QUERY_LIBVERSION 1    /**< the library's version word, 0x60000 for 6.0.0.0 */
+#define HL_QUERY_DRIVERVERSION 2 /**< the driver's version word (fix in bits 31..24) */
+#define HL_QUERY_DEVTYPE 13      /**< the device type; names: hl_support_devtype2string() */
 /** Answered by the library: sends the query named in `par` and yields 1 whatever it answered. */
 #define HL_QUERY_PROBE 26
 #define HL_QUERY_HW_EPLDVERSION 81 /**< the hardware (EPLD) version word */
@@ -346,16 +346,16 @@ enum hl_request_code {
 #define HL_QUERY_VOLTAGE_3V3 123
 #define HL_QUERY_VOLTAGE_5V0 124
 #define HL_QUERY_VOLTAGE_12V0 125
-#define HL_QUERY_FANSPEED 141      /**< fan speed */
-#define HL_QUERY_VOLTAGE_1V2 171   /**< a supply voltage, by its nominal value */
+#define HL_QUERY_FANSPEED 141    /**< fan speed */
+#define HL_QUERY_VOLTAGE_1V2 171 /**< a supply voltage, by its nominal value */
 #define HL_QUERY_VOLTAGE_1V8 172
 #define HL_QUERY_VOLTAGE_2V3 173
 #define HL_QUERY_VOLTAGE_1V0 180
-#define HL_QUERY_IOMODE_INPUT 182  /**< value as #HL_OPTION_IOMODE */
-#define HL_QUERY_MONITOREVENT 191  /**< monitor event, in bits 8 and up */
-#define HL_QUERY_VOLTAGE_0V9 198   /**< a supply voltage, by its nominal value */
+#define HL_QUERY_IOMODE_INPUT 182 /**< value as #HL_OPTION_IOMODE */
+#define HL_QUERY_MONITOREVENT 191 /**< monitor event, in bits 8 and up */
+#define HL_QUERY_VOLTAGE_0V9 198  /**< a supply voltage, by its nominal value */
 #define HL_QUERY_VOLTAGE_2V0 199
-#define HL_QUERY_DIPSWITCH 200     /**< the DIP switches */
+#define HL_QUERY_DIPSWITCH 200 /**< the DIP switches */
 /** @} */
 
 /** @name Option codes with value names
@@ -390,14 +390,14 @@ enum hl_request_code {
 /** @name Memory control commands
  * orvel_memory::command of request #HL_CMD_MEMORY. */
 /** @{ */
-#define HL_MEMCMD_INPOINT 3  /**< set the in point: `value` is the frame */
-#define HL_MEMCMD_OUTPOINT 4 /**< set the out point: `value` is the frame, or -1 */
-#define HL_MEMCMD_RECORD 11  /**< start recording at the tick in `value_high`:`value`, 0 at once */
-#define HL_MEMCMD_PLAY 12    /**< start playback at the tick in `value_high`:`value`, 0 at once */
-#define HL_MEMCMD_GOTO 13    /**< go to the frame in `value` */
-#define HL_MEMCMD_SPEED 14   /**< set the speed: `value` is speed x 65536 */
-#define HL_MEMCMD_REPEAT 17  /**< set the repeat mode */
-#define HL_MEMCMD_PRESET 39  /**< set the edit preset bits (HL_PRESET_) */
+#define HL_MEMCMD_INPOINT 3   /**< set the in point: `value` is the frame */
+#define HL_MEMCMD_OUTPOINT 4  /**< set the out point: `value` is the frame, or -1 */
+#define HL_MEMCMD_RECORD 11   /**< start recording at the tick in `value_high`:`value`, 0 at once */
+#define HL_MEMCMD_PLAY 12     /**< start playback at the tick in `value_high`:`value`, 0 at once */
+#define HL_MEMCMD_GOTO 13     /**< go to the frame in `value` */
+#define HL_MEMCMD_SPEED 14    /**< set the speed: `value` is speed x 65536 */
+#define HL_MEMCMD_REPEAT 17   /**< set the repeat mode */
+#define HL_MEMCMD_PRESET 39   /**< set the edit preset bits (HL_PRESET_) */
 #define HL_MEMCMD_PULLDOWN 40 /**< 40 to 42: pull-down commands 0 to 2 on card family 6 */
 /** @} */
 
@@ -429,16 +429,16 @@ enum hl_request_code {
  * Opcodes of hl_vtrmaster() (request #HL_CMD_OPTION, commands 6 and 7) and modes of
  * orvel_masterinfo::vtr_mode. What the VTR does with them is the driver's business. */
 /** @{ */
-#define HL_VTRMASTER_RUN 0              /**< polled while a memory transport waits for the VTR */
-#define HL_VTRMASTER_START_MODE3 34     /**< start an edit with flags & 7 == 3 */
-#define HL_VTRMASTER_START_MODE1 35     /**< start an edit with flags & 7 == 1; hl_memory_play() */
-#define HL_VTRMASTER_START_MODE2 36     /**< start an edit with flags & 7 == 2 */
-#define HL_VTRMASTER_INPOINT 37         /**< cue to the in point (a timecode) */
-#define HL_VTRMASTER_PREROLLFRAMES 39   /**< frame count of the cue */
-#define HL_VTRMASTER_START_INPUT 44     /**< start an input edit; hl_memory_record() */
-#define HL_VTRMASTER_START_OTHER 45     /**< start an edit with any other flags & 7 */
-#define HL_VTRMASTER_EDITFRAMES 46      /**< frame count of the edit */
-#define HL_VTRMODE_CUED 14              /**< the VTR is cued and waits to start */
+#define HL_VTRMASTER_RUN 0            /**< polled while a memory transport waits for the VTR */
+#define HL_VTRMASTER_START_MODE3 34   /**< start an edit with flags & 7 == 3 */
+#define HL_VTRMASTER_START_MODE1 35   /**< start an edit with flags & 7 == 1; hl_memory_play() */
+#define HL_VTRMASTER_START_MODE2 36   /**< start an edit with flags & 7 == 2 */
+#define HL_VTRMASTER_INPOINT 37       /**< cue to the in point (a timecode) */
+#define HL_VTRMASTER_PREROLLFRAMES 39 /**< frame count of the cue */
+#define HL_VTRMASTER_START_INPUT 44   /**< start an input edit; hl_memory_record() */
+#define HL_VTRMASTER_START_OTHER 45   /**< start an edit with any other flags & 7 */
+#define HL_VTRMASTER_EDITFRAMES 46    /**< frame count of the edit */
+#define HL_VTRMODE_CUED 14            /**< the VTR is cued and waits to start */
 /** @} */
 
 /** @name Video mode word: fields
@@ -446,15 +446,15 @@ enum hl_request_code {
  * frames in board memory. hl_support_string2videomode() reads its text form,
  * hl_support_videomode2string() names its raster. */
 /** @{ */
-#define HL_MODE_RASTERMASK 0x00000FFF     /**< raster number */
-#define HL_MODE_RATEVARIANT 0x00001000    /**< the raster's rate divided by 1.001 */
-#define HL_MODE_RASTERNAMEMASK 0x00009FFF /**< the bits that select a raster name */
-#define HL_MODE_PACKED 0x00004000         /**< packed storage */
-#define HL_MODE_COLORMASK 0x001F0000      /**< colour mode field (HL_MODE_COLOR_) */
-#define HL_MODE_AUDIOMASK 0x00E00000      /**< audio channel field (HL_MODE_AUDIO_) */
-#define HL_MODE_NBITMASK 0x3B000000       /**< bit depth and packing field (HL_MODE_NBIT_) */
-#define HL_MODE_AUDIO16BIT 0x04000000     /**< 16 bits per audio sample; clear: 32 */
-#define HL_MODE_STORAGE_FRAME 0x40000000  /**< frame storage; clear: field storage */
+#define HL_MODE_RASTERMASK 0x00000FFF          /**< raster number */
+#define HL_MODE_RATEVARIANT 0x00001000         /**< the raster's rate divided by 1.001 */
+#define HL_MODE_RASTERNAMEMASK 0x00009FFF      /**< the bits that select a raster name */
+#define HL_MODE_PACKED 0x00004000              /**< packed storage */
+#define HL_MODE_COLORMASK 0x001F0000           /**< colour mode field (HL_MODE_COLOR_) */
+#define HL_MODE_AUDIOMASK 0x00E00000           /**< audio channel field (HL_MODE_AUDIO_) */
+#define HL_MODE_NBITMASK 0x3B000000            /**< bit depth and packing field (HL_MODE_NBIT_) */
+#define HL_MODE_AUDIO16BIT 0x04000000          /**< 16 bits per audio sample; clear: 32 */
+#define HL_MODE_STORAGE_FRAME 0x40000000       /**< frame storage; clear: field storage */
 #define HL_MODE_STORAGE_BOTTOM2TOP 0x80000000u /**< bottom-to-top storage */
 /** @} */
 
@@ -571,23 +571,23 @@ enum hl_request_code {
  * The sync source of a board (hl_sync()); hl_support_syncmode2string() and
  * hl_support_string2syncmode() convert it. */
 /** @{ */
-#define HL_SYNC_MASK 0x0000FFFF /**< the sync mode */
-#define HL_SYNC_INTERNAL 0      /**< internal */
-#define HL_SYNC_EXTERNAL 1      /**< external */
-#define HL_SYNC_ANALOG 2        /**< analog genlock */
-#define HL_SYNC_DIGITAL 3       /**< digital genlock */
-#define HL_SYNC_SLAVE 4         /**< slave */
-#define HL_SYNC_AUTO 5          /**< automatic */
-#define HL_SYNC_BILEVEL 7       /**< bi-level sync */
-#define HL_SYNC_TRILEVEL 8      /**< tri-level sync */
-#define HL_SYNC_HVTTL 9         /**< H/V TTL sync; its edges in #HL_SYNC_HVTTL_EDGEMASK */
-#define HL_SYNC_LTC 10          /**< LTC */
+#define HL_SYNC_MASK 0x0000FFFF           /**< the sync mode */
+#define HL_SYNC_INTERNAL 0                /**< internal */
+#define HL_SYNC_EXTERNAL 1                /**< external */
+#define HL_SYNC_ANALOG 2                  /**< analog genlock */
+#define HL_SYNC_DIGITAL 3                 /**< digital genlock */
+#define HL_SYNC_SLAVE 4                   /**< slave */
+#define HL_SYNC_AUTO 5                    /**< automatic */
+#define HL_SYNC_BILEVEL 7                 /**< bi-level sync */
+#define HL_SYNC_TRILEVEL 8                /**< tri-level sync */
+#define HL_SYNC_HVTTL 9                   /**< H/V TTL sync; its edges in #HL_SYNC_HVTTL_EDGEMASK */
+#define HL_SYNC_LTC 10                    /**< LTC */
 #define HL_SYNC_HVTTL_EDGEMASK 0x000F0000 /**< horizontal and vertical edges of #HL_SYNC_HVTTL */
-#define HL_SYNC_HVTTL_HFVF 0x00000000 /**< horizontal falling, vertical falling */
-#define HL_SYNC_HVTTL_HRVF 0x00010000 /**< horizontal rising, vertical falling */
-#define HL_SYNC_HVTTL_HFVR 0x00020000 /**< horizontal falling, vertical rising */
-#define HL_SYNC_HVTTL_HRVR 0x00030000 /**< horizontal rising, vertical rising */
-#define HL_SYNC_SDTV 0x00100000       /**< SD-TV sync */
+#define HL_SYNC_HVTTL_HFVF 0x00000000     /**< horizontal falling, vertical falling */
+#define HL_SYNC_HVTTL_HRVF 0x00010000     /**< horizontal rising, vertical falling */
+#define HL_SYNC_HVTTL_HFVR 0x00020000     /**< horizontal falling, vertical rising */
+#define HL_SYNC_HVTTL_HRVR 0x00030000     /**< horizontal rising, vertical rising */
+#define HL_SYNC_SDTV 0x00100000           /**< SD-TV sync */
 /** @} */
 
 /** @name Sync output word
