@@ -103,8 +103,8 @@ enum hl_errorcode {
   HL_ERROR_SAMPLINGFREQ = 86,
   HL_ERROR_MMAPFAILED = 87, /**< board memory could not be mapped */
   HL_ERROR_TIMEOUT = 88,
-  HL_ERROR_CANCELED = 89, /**< an asynchronous request was cancelled */
-  HL_ERROR_UNKNOWNFLASH = 90,
+  HL_ERROR_CANCELED = 89,     /**< an asynchronous request was cancelled */
+  HL_ERROR_UNKNOWNFLASH = 90, /**< the flash chip, or the chip id, is not one the software knows */
   HL_ERROR_WRONG_COLORMODE = 91,
   HL_ERROR_DRIVER_HWPATH = 92,
   HL_ERROR_DISPLAYONLY = 93,
