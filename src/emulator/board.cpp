@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "emulator/board_parts.h"
+#include "emulator/config_values.h"
 
 namespace quelt::emu {
 
@@ -50,6 +51,10 @@ Board::Board(BoardConfig config, std::unique_ptr<Model> model, std::filesystem::
   drivermagic = config_.number("drivermagic", drivermagic);
   trace = config_.number("trace", trace);
   faults.sleep_answers = config_.number("sleep", 0);
+  for (const auto& [key, value] : config_.keys) {
+    if (key.starts_with("query."))
+      queries[*parse_number(std::string_view(key).substr(6))] = config_.number(key);
+  }
   if (config_.has("failcode"))
     faults.fail.push_back({config_.number("failcode"), 1,
                            static_cast<int>(config_.number("failwith", HL_ERROR_PARAMETER))});
