@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
-# usage: run_example.sh PREFIX PACKAGE EXAMPLE.c
-# Builds one example against the library installed in PREFIX with pkg-config alone, runs it
-# against emulated boards and checks what it prints and writes.
+# usage: run_example.sh PREFIX PACKAGE EXAMPLE.c|PAGE.md
+# Builds one example (or the first C program of a documentation page) against the library
+# installed in PREFIX with pkg-config alone, runs it against emulated boards and checks what it
+# prints and writes.
 set -euo pipefail
 prefix=$1
 package=$2
 source=$3
-name=$(basename "$source" .c)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 chmod 755 "$work"
+if [[ "$source" == *.md ]]; then
+  name=$(basename "$source" .md)
+  awk '/^```c$/ {inside = 1; next} /^```$/ && inside {exit} inside' "$source" >"$work/$name.c"
+  source="$work/$name.c"
+else
+  name=$(basename "$source" .c)
+fi
 
 export PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
 # shellcheck disable=SC2046
@@ -97,6 +104,14 @@ card 1: Velora HDMI, serial 4712, hardware 3.2.0.0
     [ "$header" = $'P5\n720 576\n255' ] || fail "PGM header '$header'"
     size=$(stat -c %s "$image")
     [ "$size" -eq $((15 + 720 * 576)) ] || fail "PGM file of $size bytes"
+    ;;
+  mainpage)
+    run 'velorahdmi:serial=4711'
+    expect_status 0
+    [ "$out" = "serial 4711" ] || fail "output '$out'"
+    run 'generic:node=/dev/emberkit0'  # no card of the PCI families
+    expect_status 1
+    expect_line "HL_ERROR_DEVICENOTFOUND. The device could not be found."
     ;;
   *)
     fail "no check for this example"
