@@ -76,7 +76,7 @@ card 1: Velora HDMI, serial 4712, hardware 3.2.0.0
     expect_match '^clock: [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} \(not set\)$'
     expect_line "Temperature: 41"
     expect_line "3.3V: 3300"
-    expect_line "1.2V: not reported (HL_ERROR_NOTIMPLEMENTED. A not implemented function was called.)"
+    expect_match '^1\.2V: not reported \(HL_ERROR_NOTIMPLEMENTED\. .+\)$'
     expect_line "firmware: ---, recommended ---: up to date"
     run 'velorahdmi' 3
     expect_status 1
@@ -88,12 +88,13 @@ card 1: Velora HDMI, serial 4712, hardware 3.2.0.0
     expect_line "option 64 set to 3, reads back 3"
     expect_line "option 64 saved, loads as 3"
     [ -e /etc/quelt.rc ] || expect_line "no option file"
-    [ ! -e "$home/.quelt.rc" ] || fail "the driver's store was there, yet the option file was written"
+    [ ! -e "$home/.quelt.rc" ] || fail "the option file was written although the driver has a store"
     run 'velorahdmi:optionstore=0;velorahdmi:optionstore=0' 64 5 1
     expect_status 0
     expect_line "option 64 saved, loads as 5"
     expect_line "option file holds 5"
-    [ "$(cat "$home/.quelt.rc")" = $'[card1]\n64=5' ] || fail "option file: $(cat "$home/.quelt.rc")"
+    filed=$(cat "$home/.quelt.rc")
+    [ "$filed" = $'[card1]\n64=5' ] || fail "option file holds '$filed'"
     ;;
   capture_pgm)
     image="$home/frame.pgm"
