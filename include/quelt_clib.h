@@ -58,6 +58,7 @@
  *     "PCI,card:2,type:output"    card 2, open type HL_OPENTYPE_OUTPUT
  *     "PCI,card:1,channel:0"      card 1, I/O channel 0
  *     "EMB,card:0"                card 0 of the emberkit families
+ *     "PCI,openprogram:14"        card 0, open program 14 + HL_OPENPROGRAM_FROMSTRING
  *     "PCI,colour:1"              syntax error: HL_ERROR_HLOPENSTRING
  *
  * @section common_results Results common to all calls
@@ -319,7 +320,7 @@ int hl_vtrslave_vdcpmemory_get(hl_handle* hl, void** ppmem, int* psize);
  * goes to the driver in one query request, and the driver decides whether it knows it.
  * hl_query_value2string() names some of the values.
  * @param hl      the handle
- * @param cmd     the query code (HL_QUERY_ or a code of the board's documentation)
+ * @param cmd     the query code: HL_QUERY_, or any code that the driver knows
  * @param par     the query's parameter; 0 where it takes none
  * @param presult receives the value; may be NULL. Written also after a failed exchange, with
  *                what the driver left (0 if nothing); not written for a NULL or closed handle.
@@ -332,7 +333,7 @@ int hl_query(hl_handle* hl, int cmd, int par, int* presult);
 typedef struct hl_version {
   /** The release. */
   union {
-    uint32_t version; /**< patch + fix << 8 + major << 16 + minor << 24 */
+    uint32_t version; /**< patch | fix << 8 | major << 16 | minor << 24 */
     /** The components, from the lowest address. */
     struct {
       unsigned char patch; /**< patch */
@@ -418,8 +419,8 @@ int hl_version_check(hl_handle* hl, int major, int minor, int patch, int fix);
  *
  * The driver reports both versions; their texts are "major.minor.patch.fix" followed by the
  * board words of the card family (for example "3.2.1.0-5" on family 6). Card families 4 to 10
- * have a text form. For any other family, the Velora HDMI boards among them, both texts are
- * "---" and the result says only whether major, minor, patch and fix agree.
+ * have a text form. For any other family both texts are "---" (as a Velora HDMI board shows
+ * them), and the result says only whether major, minor, patch and fix agree.
  * @param hl               the handle
  * @param current          receives the current version text; may be NULL
  * @param current_size     room at `current` in bytes; the text is cut to fit and terminated
@@ -515,7 +516,7 @@ typedef struct hl_info {
     int inpoint;         /**< in point */
     int outpoint;        /**< out point */
     int speed;           /**< speed */
-    int speedbase;       /**< the speed that stands for normal speed */
+    int speedbase;       /**< speed base */
     int slavemode;       /**< 1 */
     int state;           /**< device mode (hl_support_devmode2string()) */
     int error;           /**< 0 */
@@ -1451,10 +1452,11 @@ QUELT_LAYOUT(sizeof(hl_capturebuffer) == 128);
  * Flags of hl_capture() and hl_captureex() that the library acts on; all flags also go to the
  * driver as they are. */
 /** @{ */
-#define HL_CAPTURE_FLAG_WAIT 0x2       /**< wait for the next frame first (synchronous only) */
-#define HL_CAPTURE_FLAG_NOCONVERT 0x8  /**< leave the buffer as the driver delivered it */
-#define HL_CAPTURE_FLAG_AUDIOMUTE 0x10 /**< silence the channels the board names (hl_captureex()) \
-                                        */
+#define HL_CAPTURE_FLAG_WAIT 0x2      /**< wait for the next frame first (synchronous only) */
+#define HL_CAPTURE_FLAG_NOCONVERT 0x8 /**< leave the buffer as the driver delivered it */
+#define HL_CAPTURE_FLAG_AUDIOMUTE                                 \
+  0x10 /**< silence the channels the board names (hl_captureex()) \
+        */
 /** @} */
 
 /** @brief Captures one input frame into a host buffer.
