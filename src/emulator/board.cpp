@@ -51,9 +51,13 @@ Board::Board(BoardConfig config, std::unique_ptr<Model> model, std::filesystem::
   drivermagic = config_.number("drivermagic", drivermagic);
   trace = config_.number("trace", trace);
   faults.sleep_answers = config_.number("sleep", 0);
-  for (const auto& [key, value] : config_.keys) {
-    if (key.starts_with("query."))
-      queries[*parse_number(std::string_view(key).substr(6))] = config_.number(key);
+  // "query.N=value": the answer to query code N.
+  constexpr std::string_view query_prefix = "query.";
+  for (const auto& entry : config_.keys) {
+    const std::string_view key = entry.first;
+    if (!key.starts_with(query_prefix)) continue;
+    if (const auto code = parse_number(key.substr(query_prefix.size())))
+      queries[*code] = config_.number(key);
   }
   if (config_.has("failcode"))
     faults.fail.push_back({config_.number("failcode"), 1,
