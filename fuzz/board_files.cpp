@@ -49,6 +49,7 @@ std::vector<fs::path>& board_files() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  quelt::fuzz::use_virtual_time();
   run_boards();
   for (const auto& entry : fs::directory_iterator(scratch_dir())) board_files().push_back(entry.path());
   FUZZ_CHECK(!board_files().empty());

@@ -2,10 +2,13 @@
 
 #include <stdlib.h>
 
+#include <atomic>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
+#include <string>
 #include <system_error>
+
+#include "queltoem/clock.h"
 
 namespace quelt::fuzz {
 namespace {
@@ -22,6 +25,11 @@ struct Scratch {
   }
   std::filesystem::path path;
 };
+
+std::atomic<std::uint64_t> virtual_now_ns{0};
+
+std::uint64_t virtual_now(void*) { return virtual_now_ns.load(); }
+void virtual_pause(void*, std::uint64_t ns) { virtual_now_ns += ns; }
 
 }  // namespace
 
@@ -41,9 +49,9 @@ void write_file(const std::filesystem::path& path, const std::uint8_t* data, std
   if (!out.flush()) fail("write_file", __FILE__, __LINE__);
 }
 
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+void use_virtual_time() {
+  static const ov_clock clock = {virtual_now, virtual_pause, nullptr};
+  ov_clock_set(&clock);
 }
 
 }  // namespace quelt::fuzz

@@ -1,11 +1,10 @@
-// What the fuzz targets share: a failed invariant that libFuzzer records as a crash, and a
-// scratch folder for the targets that go through files.
+// What the fuzz targets share: a failed invariant that libFuzzer records as a crash, a scratch
+// folder for the targets that go through files, and virtual time for those that reach boards.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <string>
 
 // Aborts with the failed condition, so that libFuzzer keeps the input that broke it.
 #define FUZZ_CHECK(condition)                                                       \
@@ -21,6 +20,9 @@ namespace quelt::fuzz {
 const std::filesystem::path& scratch_dir();
 
 void write_file(const std::filesystem::path& path, const std::uint8_t* data, std::size_t size);
-std::string read_file(const std::filesystem::path& path);
+
+// Makes the library's pauses instant (a driver asleep is retried for 15 s of its time), so that
+// an input that asks for them costs no real time.
+void use_virtual_time();
 
 }  // namespace quelt::fuzz

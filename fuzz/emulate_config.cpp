@@ -12,6 +12,11 @@ constexpr unsigned int max_cards = 8;  // the updater's scan
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  quelt::fuzz::use_virtual_time();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   quelt::emu::Emulator emulator(text);

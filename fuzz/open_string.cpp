@@ -18,6 +18,7 @@ quelt::emu::Emulator& emulator() {
   static quelt::emu::Emulator* const emu = [] {
     ::unsetenv("ORVEL");
     ::unsetenv("HARLO_CMD");
+    quelt::fuzz::use_virtual_time();
     auto* e = new quelt::emu::Emulator("generic:serial=1;velorahdmi:serial=2");
     e->install();
     return e;

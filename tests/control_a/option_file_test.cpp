@@ -1,5 +1,5 @@
-// The option file: rewriting it per card, reading the system and the user file in order, and
-// falling back to it when the driver keeps no options.
+// The option file: rewriting it per card (also by concurrent writers), reading the system and the
+// user file in order, and falling back to it when the driver keeps no options.
 #include "queltoem/option_file.h"
 #include "queltoem/option_file_text.h"
 
