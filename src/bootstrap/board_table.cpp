@@ -124,8 +124,10 @@ extern "C" int bs_add_bitfile(bs_handle* pbs, bs_file_entry* pentry) {
   }
   setup->devtype = devtype;
   int result = register_programmer(*setup);
+  // A registered type takes only its own chips: the file writer would drop any other.
+  const bool foreign_chip = result == HL_OK && entry.chipid >= bs_get_chipcount(pbs, devtype);
 
-  if (entry.chipid >= BS_CHIP_SLOTS) {
+  if (entry.chipid >= BS_CHIP_SLOTS || foreign_chip) {
     result = HL_ERROR_PROGRAM;
   } else {
     bs_chip_image& slot = setup->data[entry.chipid];

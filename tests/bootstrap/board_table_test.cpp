@@ -101,6 +101,8 @@ TEST(BoardTable, FailingEntries) {
       {"image reaches past the end", cut(blob({{26, 0, 1, pattern(64, 9)}}), 1),
        HL_ERROR_FILEREAD, 0, {}, nullptr},
       {"chip id 32", blob({{26, 32, 1, pattern(8, 1)}}), HL_ERROR_PROGRAM, 1, {}, "Velora HDMI"},
+      {"chip id 3 of a type with three chips", blob({{26, 3, 1, pattern(8, 1)}}),
+       HL_ERROR_PROGRAM, 1, {}, "Velora HDMI"},
       {"checksum off by one", blob({{26, 0, 1, pattern(8, 1), 1}}), HL_ERROR_CHECKWORD, 1, {0},
        "Velora HDMI"},
       {"device type 22", blob({{22, 0, 1, pattern(8, 1)}}), HL_ERROR_NOTIMPLEMENTED, 1, {0},
