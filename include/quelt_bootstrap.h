@@ -96,21 +96,51 @@ unsigned int bs_get_chipcount(bs_handle* pbs, int devtype);
 
 /* ---- upgrade configuration file ---- */
 
+/* What went wrong with a configuration file, beside the error code. */
+typedef struct bs_file_report {
+  int os_error;              /* errno of the file operation that failed; 0 when none did */
+  unsigned int entry;        /* 1-based number of the entry at fault; 0 when no entry is */
+  unsigned long long offset; /* file offset of that entry's header */
+  const char* reason;        /* static text saying what is wrong, or null */
+} bs_file_report;
+
+/* Replaces filename as a whole: the table is written to a temporary file beside it, synced and
+   renamed over it, so a failure leaves an existing file as it was. Files that are not regular
+   files (a device, a pipe) are written in place. */
 int bs_write_file(bs_handle* pbs, const char* filename);
 int bs_init(bs_handle** ppbs, const char* filename);
+/* The same, with what went wrong in *report (zeroed first; null: not wanted). */
+int bs_write_file_report(bs_handle* pbs, const char* filename, bs_file_report* report);
+int bs_init_report(bs_handle** ppbs, const char* filename, bs_file_report* report);
 
 /* ---- card discovery ---- */
 
 /* Opens card cardindex (cardtype 0: PCI) and reads its identity into pbs. */
 int bs_open(bs_handle* pbs, unsigned int cardindex, unsigned int cardtype);
+/* The same; on failure *pstep names the step that failed ("opening the card", "reading the
+   serial number", ...), a static text. */
+int bs_open_report(bs_handle* pbs, unsigned int cardindex, unsigned int cardtype,
+                   const char** pstep);
 void bs_close(bs_handle* pbs);
 
 /* ---- update ---- */
 
 /* Shows the open card, asks unless bnoprompt is set, runs the entry's board programmer. */
 int bs_update(bs_handle* pbs);
-/* First character of the user's answer line; EOF when the input ends before a line end. */
+/* What bs_update_report did with the card. */
+#define BS_UPDATE_PROGRAMMED 1  /* the board programmer ran; the result is its result */
+#define BS_UPDATE_SKIPPED 2     /* no table entry serves the card's device type */
+#define BS_UPDATE_DECLINED 3    /* the user did not confirm */
+#define BS_UPDATE_INTERRUPTED 4 /* the wait for the answer was ended by bs_interrupt_input */
+/* bs_update, with what it did in *poutcome (null: not wanted). */
+int bs_update_report(bs_handle* pbs, int* poutcome);
+/* First character of the user's answer line; EOF when the input ends before a line end;
+   BS_INPUT_INTERRUPTED when bs_interrupt_input ended the wait. */
+#define BS_INPUT_INTERRUPTED (-2)
 int bs_get_input(void);
+/* For a signal handler (async-signal-safe): ends a wait of bs_get_input that is in progress and
+   returns 1; returns 0, and does nothing, when no wait is in progress. */
+int bs_interrupt_input(void);
 int bs_update_device(bs_handle* pbs, hl_handle* hl);
 int bs_update_device_chip(bs_handle* pbs, hl_handle* hl, unsigned int chipindex);
 /* A handle whose table holds the one .bit or .svf file filename as chip chipid. */

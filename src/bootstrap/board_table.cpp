@@ -57,20 +57,71 @@ int register_programmer(bs_device_setup& setup) {
   return HL_ERROR_NOTIMPLEMENTED;
 }
 
+// Files one entry whose header and image lie inside the blob; why it is refused in *reason.
+int add_entry(bs_handle* pbs, unsigned char* bytes, const char** reason) {
+  const bs_file_entry entry = decode_entry(bytes);
+  const int devtype = static_cast<int>(entry.magic & ~file_magic_mask);
+
+  bs_device_setup* setup = find_entry(pbs, devtype);
+  const bool is_new = setup == nullptr;
+  if (is_new) {
+    if (pbs->cardcount >= BS_TABLE_SIZE) {
+      *reason = "the board table has no room for another device type";
+      return HL_ERROR_BUFFERSIZE;
+    }
+    setup = &pbs->cards[pbs->cardcount];
+  }
+  setup->devtype = devtype;
+  int result = register_programmer(*setup);
+  if (result) *reason = "no board programmer serves its device type";
+
+  if (entry.chipid >= BS_CHIP_SLOTS) {
+    result = HL_ERROR_PROGRAM;
+    *reason = "its chip id is 32 or more";
+  } else {
+    bs_chip_image& slot = setup->data[entry.chipid];
+    slot.buffer = bytes + entry_header_size;
+    slot.buffersize = entry.datasize;
+    slot.version = entry.version;
+    if (crc32(slot.buffer, slot.buffersize) != entry.checksum) {
+      result = HL_ERROR_CHECKWORD;
+      *reason = "its image does not match its checksum";
+    }
+  }
+  if (is_new) ++pbs->cardcount;
+  return result;
+}
+
+// Where a refused entry starts, and why.
+int refuse(bs_file_report& report, unsigned int number, std::size_t pos, const char* reason,
+           int result) {
+  report.entry = number;
+  report.offset = pos;
+  report.reason = reason;
+  return result;
+}
+
 // Walks the handle's own copy of the blob; every entry must lie wholly inside it.
-int file_entries(bs_handle* pbs, std::size_t size) {
+int file_entries(bs_handle* pbs, std::size_t size, bs_file_report& report) {
   auto* const blob = reinterpret_cast<unsigned char*>(pbs->data);
-  int result = HL_OK;
-  for (std::size_t pos = 0; pos < size && result == HL_OK;) {
+  unsigned int number = 0;
+  for (std::size_t pos = 0; pos < size;) {
+    ++number;
     const std::size_t left = size - pos;
-    if (left < entry_header_size) return HL_ERROR_FILEREAD;
+    if (left < entry_header_size)
+      return refuse(report, number, pos, "the file ends inside its header", HL_ERROR_FILEREAD);
     const bs_file_entry entry = decode_entry(blob + pos);
-    if ((entry.magic & file_magic_mask) != file_magic) return HL_ERROR_FILEREAD;
-    if (entry.datasize > left - entry_header_size) return HL_ERROR_FILEREAD;
-    result = bs_add_bitfile(pbs, reinterpret_cast<bs_file_entry*>(blob + pos));
+    if ((entry.magic & file_magic_mask) != file_magic)
+      return refuse(report, number, pos, "no entry header here (wrong magic)", HL_ERROR_FILEREAD);
+    if (entry.datasize > left - entry_header_size)
+      return refuse(report, number, pos, "its image runs past the end of the file",
+                    HL_ERROR_FILEREAD);
+    const char* reason = nullptr;
+    if (const int res = add_entry(pbs, blob + pos, &reason))
+      return refuse(report, number, pos, reason, res);
     pos += entry_header_size + entry.datasize;
   }
-  return result;
+  return HL_OK;
 }
 
 }  // namespace
@@ -89,11 +140,8 @@ void encode_entry(const bs_file_entry& entry, unsigned char* bytes) {
   }
 }
 
-}  // namespace quelt::bootstrap
-
-using namespace quelt::bootstrap;
-
-extern "C" int bs_init_data(bs_handle** ppbs, unsigned char* data, unsigned int datasize) {
+int load_blob(bs_handle** ppbs, const unsigned char* data, std::size_t datasize,
+              bs_file_report& report) {
   if (!ppbs) return HL_ERROR_PARAMETER;
   auto* pbs = static_cast<bs_handle*>(std::calloc(1, sizeof(bs_handle)));
   if (!pbs) return HL_ERROR_MALLOC;
@@ -106,36 +154,23 @@ extern "C" int bs_init_data(bs_handle** ppbs, unsigned char* data, unsigned int 
   pbs->data = static_cast<char*>(std::malloc(datasize));
   if (!pbs->data) return HL_ERROR_MALLOC;
   std::memcpy(pbs->data, data, datasize);
-  return file_entries(pbs, datasize);
+  return file_entries(pbs, datasize, report);
+}
+
+}  // namespace quelt::bootstrap
+
+using namespace quelt::bootstrap;
+
+extern "C" int bs_init_data(bs_handle** ppbs, unsigned char* data, unsigned int datasize) {
+  bs_file_report unused{};
+  return load_blob(ppbs, data, datasize, unused);
 }
 
 // The entry may sit at any byte offset of a blob, so its header is read byte by byte.
 extern "C" int bs_add_bitfile(bs_handle* pbs, bs_file_entry* pentry) {
   if (!pbs || !pentry) return HL_ERROR_PARAMETER;
-  auto* const bytes = reinterpret_cast<unsigned char*>(pentry);
-  const bs_file_entry entry = decode_entry(bytes);
-  const int devtype = static_cast<int>(entry.magic & ~file_magic_mask);
-
-  bs_device_setup* setup = find_entry(pbs, devtype);
-  const bool is_new = setup == nullptr;
-  if (is_new) {
-    if (pbs->cardcount >= BS_TABLE_SIZE) return HL_ERROR_BUFFERSIZE;
-    setup = &pbs->cards[pbs->cardcount];
-  }
-  setup->devtype = devtype;
-  int result = register_programmer(*setup);
-
-  if (entry.chipid >= BS_CHIP_SLOTS) {
-    result = HL_ERROR_PROGRAM;
-  } else {
-    bs_chip_image& slot = setup->data[entry.chipid];
-    slot.buffer = bytes + entry_header_size;
-    slot.buffersize = entry.datasize;
-    slot.version = entry.version;
-    if (crc32(slot.buffer, slot.buffersize) != entry.checksum) result = HL_ERROR_CHECKWORD;
-  }
-  if (is_new) ++pbs->cardcount;
-  return result;
+  const char* reason = nullptr;
+  return add_entry(pbs, reinterpret_cast<unsigned char*>(pentry), &reason);
 }
 
 extern "C" void bs_free(bs_handle* pbs) {

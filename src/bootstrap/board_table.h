@@ -1,6 +1,7 @@
 // Internals shared by the bootstrap library's files.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "quelt_bootstrap.h"
@@ -12,6 +13,11 @@ inline constexpr std::uint32_t file_magic_mask = 0xFFFFF000;
 inline constexpr int wildcard_devtype = 0xFFF;
 inline constexpr unsigned int all_chips = 0xFFFFFFFF;
 inline constexpr unsigned int entry_header_size = sizeof(bs_file_entry);
+
+// A new handle in *ppbs filled from the blob, as bs_init_data; a refused entry's number, offset
+// and reason in `report`.
+int load_blob(bs_handle** ppbs, const unsigned char* data, std::size_t datasize,
+              bs_file_report& report);
 
 // The header fields from their little-endian bytes, and back.
 bs_file_entry decode_entry(const unsigned char* bytes);

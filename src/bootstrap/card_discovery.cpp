@@ -10,21 +10,28 @@ namespace {
 constexpr int open_program = 14;
 constexpr std::size_t open_string_size = 64;
 
+constexpr const char* step_open = "opening the card";
+constexpr const char* step_version_status = "reading the version status";
+
 struct IdentityQuery {
   int code;
   const char* name;
   int bs_handle::*field;
+  const char* step;
 };
 constexpr IdentityQuery identity_queries[] = {
-    {HL_QUERY_DEVTYPE, "HL_QUERY_DEVTYPE", &bs_handle::devtype},
-    {HL_QUERY_SERIALNUMBER, "HL_QUERY_SERIALNUMBER", &bs_handle::serial},
-    {HL_QUERY_HW_EPLDVERSION, "HL_QUERY_HW_EPLDVERSION", &bs_handle::version},
+    {HL_QUERY_DEVTYPE, "HL_QUERY_DEVTYPE", &bs_handle::devtype, "reading the device type"},
+    {HL_QUERY_SERIALNUMBER, "HL_QUERY_SERIALNUMBER", &bs_handle::serial,
+     "reading the serial number"},
+    {HL_QUERY_HW_EPLDVERSION, "HL_QUERY_HW_EPLDVERSION", &bs_handle::version,
+     "reading the hardware version"},
 };
 
-int query_identity(bs_handle* pbs) {
+int query_identity(bs_handle* pbs, const char** pstep) {
   for (const IdentityQuery& q : identity_queries) {
     if (const int res = hl_query(pbs->hl, q.code, 0, &(pbs->*q.field))) {
       std::printf("hl_query(%s) failed: %s\n", q.name, hl_geterrortext(res));
+      *pstep = q.step;
       return res;
     }
   }
@@ -59,14 +66,29 @@ int read_chip_versions(bs_handle* pbs) {
   return HL_OK;
 }
 
+int device_info(bs_handle* pbs, const char** pstep) {
+  if (const int res = query_identity(pbs, pstep)) return res;
+  const int res = read_chip_versions(pbs);
+  if (res) *pstep = step_version_status;
+  return res;
+}
+
 }  // namespace
 
 extern "C" int bs_get_device_info(bs_handle* pbs) {
-  if (const int res = query_identity(pbs)) return res;
-  return read_chip_versions(pbs);
+  const char* step = nullptr;
+  return device_info(pbs, &step);
 }
 
 extern "C" int bs_open(bs_handle* pbs, unsigned int cardindex, unsigned int cardtype) {
+  return bs_open_report(pbs, cardindex, cardtype, nullptr);
+}
+
+extern "C" int bs_open_report(bs_handle* pbs, unsigned int cardindex, unsigned int cardtype,
+                              const char** pstep) {
+  const char* unused = nullptr;
+  if (!pstep) pstep = &unused;
+  *pstep = nullptr;
   if (!pbs) return HL_ERROR_PARAMETER;
   // A card whose identity could not be read stays open in hl (main does not close it); release
   // it before the handle is replaced, or its descriptor would leak.
@@ -79,8 +101,9 @@ extern "C" int bs_open(bs_handle* pbs, unsigned int cardindex, unsigned int card
   const int res = hl_openex(&pbs->hl, setup, open_program, 0, 0, 0);
   if (res == HL_OK) {
     pbs->cardindex = static_cast<int>(cardindex);
-    return bs_get_device_info(pbs);
+    return device_info(pbs, pstep);
   }
+  *pstep = step_open;
   if (res != HL_ERROR_DEVICENOTFOUND)
     std::printf("hl_openex(%s) failed: %s\n", setup, hl_geterrortext(res));
   return res;

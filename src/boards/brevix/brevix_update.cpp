@@ -124,6 +124,8 @@ extern "C" int brevix_program(bs_handle* pbs, unsigned int flashmap, unsigned in
 
   std::printf("  %u %s\t%u\t'%s'\n", flashmap, quelt::bootstrap::version_text(version).c_str(),
               buffersize, text);
+  // The request takes long: the user sees what is being written, also through a pipe.
+  std::fflush(stdout);
   return ov_driver_call(pbs->hl, HL_CMD_JTAG, &record);
 }
 
