@@ -1,23 +1,29 @@
 // The bootstrap handle and its board table: built-in table, loading a blob of image entries.
 #include "bootstrap/board_table.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <span>
+#include <vector>
 
+#include "bootstrap/bitstream_header.h"
 #include "bootstrap/crc32.h"
 
 namespace quelt::bootstrap {
 namespace {
 
-// Device types whose entries get a name, an image provider and a board programmer on load.
+// Device types whose entries get a name, an image provider and a board programmer on load,
+// and the chips among them whose images are Xilinx .bit files (bit n: chip id n).
 struct Registration {
   int devtype;
   const char* name;
   bs_bitfile_cb bitfile;
   bs_update_cb update;
+  std::uint32_t bit_file_chips;
 };
 constexpr Registration registrations[] = {
-    {26, "Velora HDMI", brevix_bitfile_data, brevix_update},
+    {26, "Velora HDMI", brevix_bitfile_data, brevix_update, 0b011},
 };
 
 const bs_device_setup gcards = {"Velora HDMI", 26, velorahdmi_bitfile, brevix_update, {}};
@@ -45,16 +51,20 @@ bs_device_setup* find_entry(bs_handle* pbs, int devtype) {
   return nullptr;
 }
 
+const Registration* registration(int devtype) {
+  for (const Registration& r : registrations)
+    if (r.devtype == devtype) return &r;
+  return nullptr;
+}
+
 // Name, provider and programmer of a registered device type; 3 for any other.
 int register_programmer(bs_device_setup& setup) {
-  for (const Registration& r : registrations) {
-    if (r.devtype != setup.devtype) continue;
-    setup.name = r.name;
-    setup.bitfile = r.bitfile;
-    setup.update = r.update;
-    return HL_OK;
-  }
-  return HL_ERROR_NOTIMPLEMENTED;
+  const Registration* r = registration(setup.devtype);
+  if (!r) return HL_ERROR_NOTIMPLEMENTED;
+  setup.name = r->name;
+  setup.bitfile = r->bitfile;
+  setup.update = r->update;
+  return HL_OK;
 }
 
 // Files one entry whose header and image lie inside the blob; why it is refused in *reason.
@@ -101,9 +111,35 @@ int refuse(bs_file_report& report, unsigned int number, std::size_t pos, const c
   return result;
 }
 
+// What the CRC of an image cannot see, since it leaves out the header: an entry whose chip
+// the file already filled, whose chip its device type does not have, or whose image is not
+// of the kind its chip takes. 0 or the error, with the reason.
+int check_header(const bs_file_entry& entry, std::span<const unsigned char> image,
+                 std::vector<std::uint64_t>& filled, const char** reason) {
+  const int devtype = static_cast<int>(entry.magic & ~file_magic_mask);
+  const std::uint64_t key = std::uint64_t(static_cast<unsigned>(devtype)) << 32 | entry.chipid;
+  if (std::find(filled.begin(), filled.end(), key) != filled.end()) {
+    *reason = "an earlier entry has the same device type and chip id";
+    return HL_ERROR_FILEFORMAT;
+  }
+  filled.push_back(key);
+  const unsigned int chips = bs_get_chipcount(nullptr, devtype);
+  if (chips != 0 && entry.chipid >= chips) {
+    *reason = "its device type has no chip of its chip id";
+    return HL_ERROR_UNKNOWNFLASH;
+  }
+  const Registration* r = registration(devtype);
+  if (r && (r->bit_file_chips >> entry.chipid & 1) && !is_bit_file(image)) {
+    *reason = "its chip takes a .bit file and the image is none";
+    return HL_ERROR_FILEFORMAT;
+  }
+  return HL_OK;
+}
+
 // Walks the handle's own copy of the blob; every entry must lie wholly inside it.
 int file_entries(bs_handle* pbs, std::size_t size, bs_file_report& report) {
   auto* const blob = reinterpret_cast<unsigned char*>(pbs->data);
+  std::vector<std::uint64_t> filled;  // device type and chip id of each entry so far
   unsigned int number = 0;
   for (std::size_t pos = 0; pos < size;) {
     ++number;
@@ -117,8 +153,10 @@ int file_entries(bs_handle* pbs, std::size_t size, bs_file_report& report) {
       return refuse(report, number, pos, "its image runs past the end of the file",
                     HL_ERROR_FILEREAD);
     const char* reason = nullptr;
-    if (const int res = add_entry(pbs, blob + pos, &reason))
-      return refuse(report, number, pos, reason, res);
+    int res = add_entry(pbs, blob + pos, &reason);
+    if (res == HL_OK)
+      res = check_header(entry, {blob + pos + entry_header_size, entry.datasize}, filled, &reason);
+    if (res != HL_OK) return refuse(report, number, pos, reason, res);
     pos += entry_header_size + entry.datasize;
   }
   return HL_OK;

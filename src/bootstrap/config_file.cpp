@@ -70,6 +70,11 @@ int read_file(const char* filename, unsigned int prefix, FileBytes& out, bs_file
   const long end = std::ftell(f.get());
   if (end < 0 || std::fseek(f.get(), 0, SEEK_SET) != 0)
     return os_failure(HL_ERROR_FILESEEK, report);
+  // Lengths are 32-bit numbers from here on, the prefix included; nothing may be cut off.
+  if (static_cast<std::uint64_t>(end) > std::uint64_t{UINT32_MAX} - prefix) {
+    report.reason = "the file is 4 GiB or larger";
+    return HL_ERROR_BUFFER_TOLARGE;
+  }
   const auto length = static_cast<std::uint32_t>(end);
   if (length == 0) {
     report.reason = "the file is empty";

@@ -76,7 +76,7 @@ Bytes flipped(Bytes bytes, std::size_t at) {
 }
 
 TEST(ConfigFile, LoadingOutcomes) {
-  const Bytes two_chips = blob({{26, 0, 7, pattern(300, 1)}, {26, 2, 9, pattern(70, 2)}});
+  const Bytes two_chips = blob({{26, 0, 7, bit_image(300, 1)}, {26, 2, 9, pattern(70, 2)}});
   Bytes zero_tail = two_chips;
   zero_tail.insert(zero_tail.end(), 4, 0);
   const LoadCase cases[] = {

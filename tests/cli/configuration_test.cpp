@@ -8,6 +8,7 @@
 #include "bootstrap/blob_builder.h"
 #include "boards/brevix/velorahdmi_images.h"
 #include "cli_expect.h"
+#include "persisted_boards.h"
 #include "run_queltflash.h"
 
 namespace {
@@ -76,8 +77,19 @@ TEST(QueltflashConfiguration, UnusableFilesOpenNoCard) {
   flipped[second + 24 + 1000] ^= 0x01;
   Bytes bad_magic = bytes;
   bad_magic[second + 3] = 0xDF;
+  Bytes chip_flipped = bytes;
+  chip_flipped[second + 4] ^= 0x01;  // chip 1 becomes a second chip 0
   std::filesystem::create_directory(dir / "folder.cfg");
   const UnusableFile cases[] = {
+      {"chipflip.cfg", chip_flipped,
+       "HL_ERROR_FILEFORMAT. The file format is wrong. (entry 2 at offset 4923834: an earlier "
+       "entry has the same device type and chip id)"},
+      {"high.cfg", blob({{26, 3, 1, pattern(10, 1)}, {26, 31, 1, pattern(10, 2)}}),
+       "HL_ERROR_UNKNOWNFLASH. This flash chip is not supported by the software. (entry 1 at "
+       "offset 0: its device type has no chip of its chip id)"},
+      {"empty-main.cfg", blob({{26, 0, 0, {}}}),
+       "HL_ERROR_FILEFORMAT. The file format is wrong. (entry 1 at offset 0: its chip takes a "
+       ".bit file and the image is none)"},
       {"flipped.cfg", flipped,
        "HL_ERROR_CHECKWORD. Checkword is wrong. (entry 2 at offset 4923834: its image does not "
        "match its checksum)"},
@@ -109,10 +121,49 @@ TEST(QueltflashConfiguration, UnusableFilesOpenNoCard) {
   }
   EXPECT_TRUE(std::filesystem::is_empty(boards.path()));
 
+  // Its length is not cut to 32 bits: 4 GiB of zeros (sparse) after the good file.
+  const auto huge = dir / "huge.cfg";
+  std::filesystem::copy_file(good, huge);
+  std::filesystem::resize_file(huge, (std::uintmax_t{1} << 32) + bytes.size());
+  const Outcome too_big = flash("velorahdmi", {"-r", huge, "-a"});
+  EXPECT_EQ(too_big.err, "Cannot use upgrade configuration file '" + huge.string() +
+                             "': HL_ERROR_BUFFER_TOLARGE. The buffer is too large. (the file is "
+                             "4 GiB or larger)\n");
+  EXPECT_EQ(too_big.status, 1);
+
   // The last -r decides, even when an earlier one loaded.
   const Outcome second_fails = flash("velorahdmi", {"-r", good, "-r", dir / "missing.cfg", "-a"});
   EXPECT_EQ(second_fails.out, banner + "\n");
   EXPECT_EQ(second_fails.status, 1);
+}
+
+// A file that loads but cannot be applied as a whole fails the card before anything is
+// written to it.
+TEST(QueltflashConfiguration, ImagesThatCannotBeAppliedFailTheCardUntouched) {
+  ScratchDir dir;
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    std::string after_card_line;
+  };
+  const Case cases[] = {
+      {"nothing.cfg", blob({{26, 2, 0, {}}}),
+       "\nNothing to program for card s/n 9.\n"
+       "\nUpdate failed: 'HL_ERROR_NODATA. No data provided.'\n\n"},
+      {"too-big.cfg",
+       blob({{26, 0, 0x01070603, bit_image(1000, 1)},
+             {26, 1, 0x00070105, bit_image(8388609, 2)}}),
+       "\n\nUpdate failed: 'HL_ERROR_BUFFER_TOLARGE. The buffer is too large.'\n\n"},
+  };
+  for (const Case& c : cases) {
+    ScratchDir boards;
+    write_bytes(dir / c.name, c.bytes);
+    const Outcome run = flash("velorahdmi:serial=9", {"-r", dir / c.name, "-a"}, "",
+                              {{"QUELT_EMULATE_DIR", boards.path()}});
+    EXPECT_EQ(run.out, banner + card_line(9) + c.after_card_line + "\n") << c.name;
+    EXPECT_EQ(run.status, 1) << c.name;
+    EXPECT_EQ(flash_rows("velorahdmi:serial=9", boards.path()), factory_flash) << c.name;
+  }
 }
 
 // A dump that cannot be completed leaves the file that was there, and nothing beside it.
