@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "bootstrap/board_table.h"
+#include "bootstrap/version_status.h"
 #include "bootstrap/version_word.h"
 
 namespace {
@@ -46,24 +47,13 @@ void append_chip_version(bs_handle* pbs, const hl_version& record) {
   entry.version = static_cast<int>(quelt::bootstrap::version_word(v.major, v.minor, v.patch, v.fix));
 }
 
-// Device 0 module 0 gives the device count, module 0 of every device its module count.
 int read_chip_versions(bs_handle* pbs) {
   pbs->chipversioncount = 0;
-  int devices = 1;
-  int modules = 1;
-  for (int d = 0; d < devices; ++d) {
-    if (pbs->chipversioncount >= BS_CHIP_VERSIONS || modules <= 0) continue;
-    for (int m = 0; m < modules && pbs->chipversioncount < BS_CHIP_VERSIONS; ++m) {
-      hl_version record{};
-      if (const int res = hl_version_status(pbs->hl, &record, sizeof record, d, m, 0)) return res;
-      if (m == 0) {
-        modules = record.modulecount;
-        if (d == 0) devices = record.devicecount;
-      }
-      append_chip_version(pbs, record);
-    }
-  }
-  return HL_OK;
+  return quelt::bootstrap::walk_version_status(pbs->hl, BS_CHIP_VERSIONS,
+                                               [pbs](int, int, const hl_version& record) {
+                                                 append_chip_version(pbs, record);
+                                                 return HL_OK;
+                                               });
 }
 
 int device_info(bs_handle* pbs, const char** pstep) {

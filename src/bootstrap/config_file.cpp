@@ -14,15 +14,7 @@
 namespace quelt::bootstrap {
 namespace {
 
-struct Image {
-  unsigned int type = 0xFFFFFFFF;
-  unsigned int version = 0;
-  char description[BS_DESCRIPTION_SIZE] = {};
-  unsigned char* start = nullptr;
-  unsigned int length = 0;
-};
-
-int write_entry(std::FILE* f, int devtype, unsigned int chipid, const Image& image) {
+int write_entry(std::FILE* f, int devtype, unsigned int chipid, const TableImage& image) {
   const bs_file_entry entry = {
       file_magic | static_cast<std::uint32_t>(devtype), chipid, image.version, image.type,
       crc32(image.start, image.length), image.length};
@@ -35,18 +27,9 @@ int write_entry(std::FILE* f, int devtype, unsigned int chipid, const Image& ima
 }
 
 int write_table_entry(std::FILE* f, bs_device_setup& setup) {
-  const unsigned int chips = bs_get_chipcount(nullptr, setup.devtype);
-  // An entry left without a provider by a failed load has no images to write.
-  if (!setup.bitfile) return HL_OK;
-  for (unsigned int chipid = 0; chipid < chips; ++chipid) {
-    Image image;
-    const int res = setup.bitfile(&setup, chipid, &image.type, &image.version,
-                                  image.description, &image.start, &image.length);
-    if (res == -1) continue;
-    if (res != HL_OK) return res;
-    if (const int written = write_entry(f, setup.devtype, chipid, image)) return written;
-  }
-  return HL_OK;
+  return for_each_image(setup, [&](unsigned int chipid, const TableImage& image) {
+    return write_entry(f, setup.devtype, chipid, image);
+  });
 }
 
 // An OS failure: the error code, with errno as the reason.

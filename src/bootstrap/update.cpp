@@ -5,10 +5,7 @@
 #include "bootstrap/version_word.h"
 #include "quelt_support.h"
 
-namespace {
-
-using quelt::bootstrap::all_chips;
-using quelt::bootstrap::wildcard_devtype;
+namespace quelt::bootstrap {
 
 // Entries left without a programmer by a failed load are passed over: there is nothing to run.
 bool serves(const bs_device_setup& setup, int devtype, bool wildcard) {
@@ -21,6 +18,14 @@ bs_device_setup* choose_entry(bs_handle* pbs, bool wildcard) {
     if (serves(pbs->cards[i], pbs->devtype, wildcard)) return &pbs->cards[i];
   return nullptr;
 }
+
+}  // namespace quelt::bootstrap
+
+namespace {
+
+using quelt::bootstrap::all_chips;
+using quelt::bootstrap::choose_entry;
+using quelt::bootstrap::serves;
 
 // BS_UPDATE_PROGRAMMED to go on with this card, else what the answer made of it; the answer a
 // also covers the cards that follow.

@@ -74,7 +74,7 @@ TEST(QueltflashCards, CardsThatCannotBeReadFailTheRun) {
     const Outcome run =
         flash("velorahdmi:serial=1," + std::string(c.keys) + ";velorahdmi:serial=2");
     EXPECT_EQ(run.out, banner + c.stdout_line + card_line(2) + updated(2) + "\n") << c.keys;
-    EXPECT_EQ(run.err, c.message) << c.keys;
+    EXPECT_EQ(run.err.substr(0, run.err.find("Summary:")), c.message) << c.keys;
     EXPECT_EQ(run.status, 1) << c.keys;
   }
 }

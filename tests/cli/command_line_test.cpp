@@ -70,4 +70,16 @@ TEST(QueltflashCommandLine, HelpIsNoError) {
   }
 }
 
+TEST(QueltflashCommandLine, Versions) {
+  const Outcome run = flash("", {"--version"});
+  EXPECT_EQ(run.out.substr(0, run.out.find("built ")),
+            banner + "queltflash 6.0.0\nlibqueltoem 6.0.0.0, ");
+  EXPECT_EQ(run.out.substr(run.out.find('\n', run.out.find("built ")) + 1),
+            "Built-in images for Velora HDMI (device type 26):\n"
+            "  chip 0: 7.6.3.1 'virtex  20151022 7.6.3.1' 4923810 bytes\n"
+            "  chip 1: 7.1.5.0 'spartan 20150922 7.1.5' 403026 bytes\n"
+            "  chip 2: 0.0.0.0 'firmware' 196608 bytes\n");
+  EXPECT_EQ(run.status, 0);
+}
+
 }  // namespace

@@ -54,33 +54,48 @@ CardResult update_card(bs_handle* pbs, unsigned int index, ScanResult& scan) {
 
 }  // namespace
 
-ScanResult scan_cards(bs_handle* pbs, const Options& o) {
-  ScanResult scan;
+bool visit_cards(bs_handle* pbs, const Options& o,
+                 const std::function<bool(unsigned int index)>& opened,
+                 const std::function<void(unsigned int index, int error, const char* step)>&
+                     unreadable) {
   for (unsigned int index = 0; index < card_indices; ++index) {
     if (o.card_id >= 0 && static_cast<unsigned int>(o.card_id) != index) continue;
     const char* step = nullptr;
     const int res = bs_open_report(pbs, index, 0, &step);
     if (res == HL_ERROR_DEVICENOTFOUND) break;
     if (res != HL_OK) {
+      std::fflush(stdout);
       std::fprintf(stderr, "Card %u: %s: %s\n", index, step ? step : "opening the card",
                    hl_geterrortext(res));
-      scan.failed = true;
-      scan.cards.push_back({index, false, 0, CardOutcome::failed, res});
       bs_close(pbs);
+      unreadable(index, res, step);
       if (res == HL_ERROR_DRIVER_RESOURCES) {
         std::printf("%s\n", driver_resources_message);
-        break;
+        return false;
       }
       continue;
     }
-    if (wanted(o, pbs)) {
-      const CardResult card = update_card(pbs, index, scan);
-      scan.failed = scan.failed || card.outcome == CardOutcome::failed;
-      scan.cards.push_back(card);
-    }
+    const bool go_on = !wanted(o, pbs) || opened(index);
     bs_close(pbs);
-    if (scan.stop_signal) break;
+    if (!go_on) break;
   }
+  return true;
+}
+
+ScanResult scan_cards(bs_handle* pbs, const Options& o) {
+  ScanResult scan;
+  visit_cards(
+      pbs, o,
+      [&](unsigned int index) {
+        const CardResult card = update_card(pbs, index, scan);
+        scan.failed = scan.failed || card.outcome == CardOutcome::failed;
+        scan.cards.push_back(card);
+        return scan.stop_signal == 0;
+      },
+      [&](unsigned int index, int error, const char*) {
+        scan.failed = true;
+        scan.cards.push_back({index, false, 0, CardOutcome::failed, error});
+      });
   return scan;
 }
 

@@ -4,10 +4,13 @@
 #include "card_scan.h"
 #include "exit_status.h"
 #include "file_messages.h"
+#include "list_mode.h"
 #include "options.h"
 #include "quelt_bootstrap.h"
 #include "run_lock.h"
 #include "signals.h"
+#include "summary.h"
+#include "version_info.h"
 
 namespace queltflash {
 namespace {
@@ -34,7 +37,6 @@ bs_handle* create_handle(const Options& o) {
   if (res == HL_OK) return pbs;
   if (o.config_file) report_load_failure(o.config_file, res, report);
   bs_free(pbs);
-  std::printf("\n");
   return nullptr;
 }
 
@@ -48,12 +50,27 @@ int update_cards(bs_handle* pbs, const Options& o) {
     return exit_signal_base + scan.stop_signal;
   }
   if (!scan.handled) std::printf("\nNo board found.\n\n");
+  print_summary(scan);
   return scan.failed ? exit_failed : exit_ok;
 }
 
+// -l programs nothing and needs no lock; with -j standard output holds the JSON alone.
+int list(const Options& o) {
+  bs_handle* pbs = create_handle(o);
+  if (!pbs) {
+    if (!o.json) std::printf("\n");
+    return exit_failed;
+  }
+  const int status = list_cards(pbs, o);
+  bs_free(pbs);
+  if (!o.json) std::printf("\n");
+  return status;
+}
+
 int run(int argc, char** argv) {
-  std::printf("queltflash - firmware updater for quelt video boards\n\n");
   const Options o = parse_options(argc, argv);
+  const bool json = o.json && o.list && o.error.empty() && !o.help && !o.dump_file;
+  if (!json) std::printf("queltflash - firmware updater for quelt video boards\n\n");
   if (o.dump_file) return dump_configuration(o.dump_file);
   if (o.help) {
     print_usage();
@@ -65,8 +82,16 @@ int run(int argc, char** argv) {
     print_usage();
     return exit_usage;
   }
+  if (o.version) {
+    print_versions();
+    return exit_ok;
+  }
+  if (o.list) return list(o);
   bs_handle* pbs = create_handle(o);
-  if (!pbs) return exit_failed;
+  if (!pbs) {
+    std::printf("\n");
+    return exit_failed;
+  }
   RunLock lock;
   int status = exit_failed;
   if (lock.acquire()) status = update_cards(pbs, o);

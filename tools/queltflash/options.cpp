@@ -18,6 +18,12 @@ constexpr const char* usage_lines[] = {
     " -r <filename>    : Use upgrade configuration file.",
     " -s <#>           : Program card with serial <#>.",
     " -c <#>           : Program card with id <#>.",
+    " -l               : List the cards, their firmware and the images; program nothing.",
+    " -j               : With -l: the list as one JSON document.",
+    " -h               : Show this text.",
+    " --version        : Show the versions of the program, the library and the images.",
+    " Exit status: 0 done; 1 a card, update, dump or load failed; 2 bad arguments;"
+    " 130 interrupted.",
 };
 
 // The whole text as a number of T, or nothing: no sign but the one T allows, no blanks, no
@@ -72,6 +78,12 @@ Options parse_options(int argc, char** argv) {
       o.force = true;
     } else if (arg == "-h" || arg == "--help") {
       o.help = true;
+    } else if (arg == "--version") {
+      o.version = true;
+    } else if (arg == "-l") {
+      o.list = true;
+    } else if (arg == "-j") {
+      o.json = true;
     } else if (arg == "-w") {
       o.dump_file = argv[i + 1];
       break;
@@ -93,6 +105,7 @@ Options parse_options(int argc, char** argv) {
       note_error(o, "Unrecognised argument: '" + std::string(arg) + "'");
     }
   }
+  if (o.json && !o.list && !o.dump_file) note_error(o, "Option -j needs -l");
   return o;
 }
 

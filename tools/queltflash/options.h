@@ -12,7 +12,10 @@ struct Options {
   int card_id = -1;                   // -1: no card filter
   bool update_all = false;
   bool force = false;
+  bool list = false;  // -l: show the cards and what would be done, program nothing
+  bool json = false;  // -j, with -l
   bool help = false;
+  bool version = false;
   std::string error;  // the first usage error; empty when there is none
 };
 

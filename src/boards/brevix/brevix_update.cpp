@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "bootstrap/version_status.h"
 #include "bootstrap/version_word.h"
 #include "queltoem/requests.h"
 #include "quelt_bootstrap.h"
@@ -80,22 +81,6 @@ int program_chip(bs_handle* pbs, ChipImage& image) {
   return brevix_verify(pbs, image.description, image.version);
 }
 
-// Same components in the driver's record and in the version word.
-bool same_release(const hl_version& record, unsigned int version) {
-  const auto parts = quelt::bootstrap::version_parts(version);
-  const auto& v = record.release.v;
-  return v.major == parts.major && v.minor == parts.minor && v.patch == parts.patch &&
-         v.fix == parts.fix;
-}
-
-bool names_image(const hl_version& record, const char* description) {
-  char module[sizeof record.module + 1] = {};
-  char comment[sizeof record.comment + 1] = {};
-  std::memcpy(module, record.module, sizeof record.module);
-  std::memcpy(comment, record.comment, sizeof record.comment);
-  return std::strcmp(module, "flash") == 0 && std::strstr(comment, description) != nullptr;
-}
-
 }  // namespace
 
 extern "C" int brevix_update(bs_handle* pbs, bs_device_setup* psetup, unsigned int singlechipid) {
@@ -162,19 +147,9 @@ extern "C" int brevix_flash_info(bs_handle* pbs) {
 
 extern "C" int brevix_verify(bs_handle* pbs, const char* description, unsigned int version) {
   if (!pbs || !description) return HL_ERROR_PARAMETER;
-  int devices = 1;
-  int modules = 1;
-  for (int d = 0; d < devices && modules > 0; ++d) {
-    for (int m = 0; m < modules; ++m) {
-      hl_version record{};
-      if (const int res = hl_version_status(pbs->hl, &record, sizeof record, d, m, 0)) return res;
-      if (m == 0) {
-        modules = record.modulecount;
-        if (d == 0) devices = record.devicecount;
-      }
-      if (names_image(record, description) && !same_release(record, version))
-        return HL_ERROR_FLASH_VERIFY;
-    }
-  }
-  return HL_OK;
+  using namespace quelt::bootstrap;
+  return walk_version_status(pbs->hl, SIZE_MAX, [&](int, int, const hl_version& record) {
+    const bool stale = names_image(record, description) && !same_release(record, version);
+    return stale ? HL_ERROR_FLASH_VERIFY : HL_OK;
+  });
 }
