@@ -15,6 +15,8 @@ namespace quelt::bootstrap {
 namespace {
 
 constexpr int temp_name_attempts = 100;
+// Of the target's name in the temporary one: room for the rest within a name's 255 bytes.
+constexpr std::size_t temp_name_base = 200;
 
 struct Target {
   std::string path;
@@ -53,7 +55,8 @@ std::string base_of(const std::string& path) {
 
 // A fresh file beside the target, created with the mode a new file would get; -1 and errno.
 int create_temp(const Target& target, std::string& temp) {
-  const std::string stem = folder_of(target.path) + "/." + base_of(target.path) + "." +
+  const std::string stem = folder_of(target.path) + "/." +
+                           base_of(target.path).substr(0, temp_name_base) + "." +
                            std::to_string(getpid()) + ".";
   for (int attempt = 0; attempt < temp_name_attempts; ++attempt) {
     temp = stem + std::to_string(attempt) + ".tmp";

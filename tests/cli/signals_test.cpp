@@ -13,9 +13,9 @@ namespace {
 
 using namespace quelt::test;
 
-// Program requests slow enough (about a second for the three chips) that signals land in
+// Program requests slow enough (over a second for the main FPGA) that signals land in
 // the middle of one.
-const std::string slow_board = "velorahdmi:serial=1,clock=real,programtime=100";
+const std::string slow_board = "velorahdmi:serial=1,clock=real,programtime=150";
 const std::string first_program_line = "  3 7.6.3.1";
 
 Invocation slow_update(const ScratchDir& boards) {

@@ -82,26 +82,15 @@ void JsonWriter::string(std::string_view text) {
   out_ += '"';
 }
 
-void JsonWriter::begin_object() {
+void JsonWriter::open(char bracket) {
   separate();
-  out_ += '{';
+  out_ += bracket;
   first_.push_back(true);
 }
 
-void JsonWriter::end_object() {
+void JsonWriter::close(char bracket) {
   first_.pop_back();
-  out_ += '}';
-}
-
-void JsonWriter::begin_array() {
-  separate();
-  out_ += '[';
-  first_.push_back(true);
-}
-
-void JsonWriter::end_array() {
-  first_.pop_back();
-  out_ += ']';
+  out_ += bracket;
 }
 
 JsonWriter& JsonWriter::key(std::string_view name) {

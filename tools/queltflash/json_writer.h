@@ -11,10 +11,10 @@ namespace queltflash {
 
 class JsonWriter {
  public:
-  void begin_object();
-  void end_object();
-  void begin_array();
-  void end_array();
+  void begin_object() { open('{'); }
+  void end_object() { close('}'); }
+  void begin_array() { open('['); }
+  void end_array() { close(']'); }
   // The name of the next value inside an object.
   JsonWriter& key(std::string_view name);
   void text(std::string_view text);
@@ -24,6 +24,8 @@ class JsonWriter {
   const std::string& document() const { return out_; }
 
  private:
+  void open(char bracket);
+  void close(char bracket);
   void separate();
   void string(std::string_view text);
 

@@ -69,7 +69,7 @@ int list(const Options& o) {
 
 int run(int argc, char** argv) {
   const Options o = parse_options(argc, argv);
-  const bool json = o.json && o.list && o.error.empty() && !o.help && !o.dump_file;
+  const bool json = o.json && o.list && o.error.empty() && !o.help && !o.version && !o.dump_file;
   if (!json) std::printf("queltflash - firmware updater for quelt video boards\n\n");
   if (o.dump_file) return dump_configuration(o.dump_file);
   if (o.help) {

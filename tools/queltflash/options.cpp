@@ -54,8 +54,14 @@ void note_error(Options& o, std::string message) {
   if (o.error.empty()) o.error = std::move(message);
 }
 
-void invalid_number(Options& o, std::string_view option, std::string_view text) {
-  note_error(o, "Invalid number for " + std::string(option) + ": '" + std::string(text) + "'");
+// The value of -c or -s into `field`, or the usage error.
+template <class T>
+void take_number(Options& o, std::string_view option, std::string_view text,
+                 std::optional<T> value, T& field) {
+  if (value)
+    field = *value;
+  else
+    note_error(o, "Invalid number for " + std::string(option) + ": '" + std::string(text) + "'");
 }
 
 bool takes_value(std::string_view arg) {
@@ -91,16 +97,10 @@ Options parse_options(int argc, char** argv) {
       o.config_file = argv[++i];
     } else if (arg == "-s") {
       const std::string_view text = argv[++i];
-      if (const auto serial = serial_value(text))
-        o.serial = *serial;
-      else
-        invalid_number(o, arg, text);
+      take_number(o, arg, text, serial_value(text), o.serial);
     } else if (arg == "-c") {
       const std::string_view text = argv[++i];
-      if (const auto card = card_value(text))
-        o.card_id = *card;
-      else
-        invalid_number(o, arg, text);
+      take_number(o, arg, text, card_value(text), o.card_id);
     } else {
       note_error(o, "Unrecognised argument: '" + std::string(arg) + "'");
     }

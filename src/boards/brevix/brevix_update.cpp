@@ -1,5 +1,6 @@
 // BreviX firmware programming: the driver writes each image in one request; then the flash
 // information is refreshed and the new version checked through the version status.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
