@@ -147,8 +147,19 @@ unsigned int bs_get_chipcount(bs_handle* pbs, int devtype);
 
 /* ---- upgrade configuration file ---- */
 
+/** @brief What went wrong with an upgrade configuration file, beside the error code. */
+typedef struct bs_file_report {
+  int os_error;              /**< errno of the file operation that failed; 0 when none did */
+  unsigned int entry;        /**< 1-based number of the entry at fault; 0 when no entry is */
+  unsigned long long offset; /**< file offset of that entry's header */
+  const char* reason;        /**< static text saying what is wrong, or NULL */
+} bs_file_report;
+
 /** @brief Writes the images of the board table to an upgrade configuration file: for every
- * entry and chip id an entry header and its image.
+ * entry and chip id an entry header and its image. The file is replaced as a whole: the table
+ * goes to a temporary file beside it, synced and renamed over it, so a failure leaves an
+ * existing file as it was. Files that are not regular files (a device, a pipe) are written in
+ * place.
  * @param pbs      the handle
  * @param filename the file, created or replaced
  * @retval HL_OK              written
@@ -166,6 +177,18 @@ int bs_write_file(bs_handle* pbs, const char* filename);
  * @retval HL_ERROR_MALLOC   no memory
  * @return otherwise a result of bs_init_data(). */
 int bs_init(bs_handle** ppbs, const char* filename);
+/** @brief bs_write_file(), with what went wrong in `*report`.
+ * @param pbs      the handle
+ * @param filename the file, created or replaced
+ * @param report   zeroed first, then filled on failure; NULL: not wanted
+ * @return as bs_write_file() */
+int bs_write_file_report(bs_handle* pbs, const char* filename, bs_file_report* report);
+/** @brief bs_init(), with what went wrong in `*report`: the OS error, or the entry at fault.
+ * @param ppbs     receives the new handle (see bs_init_data())
+ * @param filename the file
+ * @param report   zeroed first, then filled on failure; NULL: not wanted
+ * @return as bs_init() */
+int bs_init_report(bs_handle** ppbs, const char* filename, bs_file_report* report);
 
 /* ---- card discovery ---- */
 
@@ -180,6 +203,15 @@ int bs_init(bs_handle** ppbs, const char* filename);
  * @return otherwise a result of hl_openex(), hl_query() or hl_version_status(), each printed;
  *         after a failed query the card stays open in the handle. */
 int bs_open(bs_handle* pbs, unsigned int cardindex, unsigned int cardtype);
+/** @brief Opens a card as bs_open() and tells which step failed.
+ * @param pbs       the handle
+ * @param cardindex the card number
+ * @param cardtype  0 for the PCI families
+ * @param pstep     on failure receives a static text naming the step that failed ("opening the
+ *                  card", "reading the serial number", ...); NULL: not wanted
+ * @return as bs_open() */
+int bs_open_report(bs_handle* pbs, unsigned int cardindex, unsigned int cardtype,
+                   const char** pstep);
 /** @brief Closes the open card and clears its identity in the handle.
  * @param pbs the handle; NULL is ignored */
 void bs_close(bs_handle* pbs);
@@ -194,9 +226,28 @@ void bs_close(bs_handle* pbs);
  * @retval HL_ERROR_PARAMETER `pbs` is NULL
  * @return otherwise the board programmer's error. */
 int bs_update(bs_handle* pbs);
+/** @name Outcomes of bs_update_report()
+ * @{ */
+#define BS_UPDATE_PROGRAMMED 1  /**< the board programmer ran; the result is its result */
+#define BS_UPDATE_SKIPPED 2     /**< no table entry serves the card's device type */
+#define BS_UPDATE_DECLINED 3    /**< the user did not confirm */
+#define BS_UPDATE_INTERRUPTED 4 /**< the wait for the answer was ended by bs_interrupt_input() */
+/** @} */
+/** @brief bs_update(), and what it did with the card.
+ * @param pbs       the handle, with an open card
+ * @param poutcome  receives one of the BS_UPDATE_ outcomes; NULL: not wanted
+ * @return as bs_update() */
+int bs_update_report(bs_handle* pbs, int* poutcome);
+/** @brief bs_get_input() ended by bs_interrupt_input(). */
+#define BS_INPUT_INTERRUPTED (-2)
 /** @brief Reads the user's answer line from standard input.
- * @return its first character, or EOF when the input ends before a line end */
+ * @return its first character; EOF when the input ends before a line end;
+ *         #BS_INPUT_INTERRUPTED when bs_interrupt_input() ended the wait */
 int bs_get_input(void);
+/** @brief Ends a wait of bs_get_input() that is in progress; async-signal-safe, for a signal
+ * handler.
+ * @return 1 when a wait was ended; 0, doing nothing, when no wait is in progress */
+int bs_interrupt_input(void);
 /** @brief Updates a card opened by the caller, without asking: reads its identity into the
  * handle and runs the board programmer of its device type on every chip.
  * @param pbs the handle; it takes `hl` as its open card
