@@ -361,23 +361,33 @@ int set_four_byte_addresses(RegisterBus& bus) {
   return first_failure;
 }
 
+// Quad mode on every chip, keeping its one-time programmable bits. The register writes run in
+// all chips at once; the chips that took one are waited for, also after a failure.
 int set_quad_mode(RegisterBus& bus) {
-  for (int chip = 0; chip < kChips; ++chip) {
+  int result = HL_OK;
+  int writing = 0;  // chips that were sent their register write
+  while (writing < kChips && result == HL_OK) {
+    const int chip = writing;
     Reading config = bus.read(command_register(chip, kReadConfig));
-    if (!config.ok()) return config.status;
-    unsigned int otp_bits = config.value & kOtpBits;
-    int result = virtex_flash_we(bus, chip);
-    if (result != HL_OK) {
+    if (!config.ok()) {
+      result = config.status;
+      break;
+    }
+    if ((result = virtex_flash_we(bus, chip)) != HL_OK) {
       std::printf("virtex_program: virtex_flash_we(chip:%d) failed %d/%s\n", chip, result,
                   hl_errorstring(bus.handle(), result));
-      return result;
+      break;
     }
-    if ((result = send(bus, chip, kClearStatus)) != HL_OK) return result;
-    if ((result = send(bus, chip, kWriteRegisters, otp_bits | kQuadMode)) != HL_OK) return result;
-    result = virtex_wait_status(bus, chip, kConfigWriteTiming, ov_clock_now_ns());
-    if (result != HL_OK) return result;
+    if ((result = send(bus, chip, kClearStatus)) != HL_OK) break;
+    result = send(bus, chip, kWriteRegisters, (config.value & kOtpBits) | kQuadMode);
+    ++writing;
   }
-  return HL_OK;
+  const std::uint64_t issued = ov_clock_now_ns();
+  for (int chip = 0; chip < writing; ++chip) {
+    int waited = virtex_wait_status(bus, chip, kConfigWriteTiming, issued);
+    if (result == HL_OK) result = waited;
+  }
+  return result;
 }
 
 int reset_chips(RegisterBus& bus) {
