@@ -175,25 +175,49 @@ TEST_F(Virtex7Program, UnknownChipStopsEverythingBeforeAnyWrite) {
   EXPECT_EQ(flash().total_erases() + flash().total_programs(), 0u);
 }
 
-TEST_F(Virtex7Program, ChipThatStaysBusyTimesOutAfterTenSeconds) {
+// Chip 5 fails its operation over flash whose first sector group needs an erase.
+struct Stuck {
+  const char* name;
+  void (*arrange)(S25fl::Setup&);
+  int result;
+  const char* step;         // the failing instruction's message, up to its code
+  std::uint64_t waited_ns;  // at least
+  unsigned erases;          // of the first sector, over all chips
+  unsigned programs;
+};
+
+class Virtex7Stuck : public Virtex7Program, public ::testing::WithParamInterface<Stuck> {};
+
+TEST_P(Virtex7Stuck, EndsWithTheStatusCode) {
+  const Stuck& c = GetParam();
   board().log_limit = 100000;
-  flash().chip(5).setup().erase_busy = S25fl::kForever;
+  c.arrange(flash().chip(5).setup());
   flash().load_image(0, Bytes(8192, 0x00));
   std::string out;
   std::uint64_t start = ov_clock_now_ns();
-  EXPECT_EQ(program(bitstream(8192), &out), HL_ERROR_TIMEOUT);
-  EXPECT_GE(ov_clock_now_ns() - start, 10'000'000'000u);
-  EXPECT_NE(
-      out.find("virtex_program_sector: virtex_flashw(TARSEL_SPIFLASH_ERASE_SECTOR,00000000) = "
-               "88/" +
-               text(HL_ERROR_TIMEOUT) + "\n"),
-      std::string::npos)
+  EXPECT_EQ(program(bitstream(8192), &out), c.result);
+  EXPECT_GE(ov_clock_now_ns() - start, c.waited_ns);
+  const std::string code = std::to_string(c.result) + "/" + text(c.result) + "\n";
+  EXPECT_NE(out.find(std::string("virtex_program_sector: virtex_flashw(") + c.step + code),
+            std::string::npos)
       << out;
-  EXPECT_NE(out.find("virtex_program: virtex_program_sector() failed 88/"), std::string::npos);
-  // The eight chips erased together; nothing was programmed after the failed wait.
-  EXPECT_EQ(flash().erases(0), kChips);
-  EXPECT_EQ(flash().total_programs(), 0u);
+  EXPECT_NE(out.find("virtex_program: virtex_program_sector() failed " + code), std::string::npos);
+  EXPECT_EQ(flash().erases(0), c.erases);
+  EXPECT_EQ(flash().total_programs(), c.programs);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Virtex7Stuck,
+    ::testing::Values(Stuck{"BusyForever", [](S25fl::Setup& s) { s.erase_busy = S25fl::kForever; },
+                            HL_ERROR_TIMEOUT,
+                            "TARSEL_SPIFLASH_ERASE_SECTOR,00000000) = ", 10'000'000'000, kChips, 0},
+                      Stuck{"EraseError", [](S25fl::Setup& s) { s.fail_erase = true; },
+                            HL_ERROR_PROGRAM, "TARSEL_SPIFLASH_ERASE_SECTOR,00000000) = ", 0,
+                            kChips - 1, 0},
+                      Stuck{"ProgramError", [](S25fl::Setup& s) { s.fail_program = true; },
+                            HL_ERROR_PROGRAM, "TARSEL_SPIFLASH_PAGE_PROGRAM) = ", 0, kChips,
+                            kChips - 1}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Virtex7Program, SectorEraseRunsInAllChipsAtOnce) {
   board().log_limit = 100000;
