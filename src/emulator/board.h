@@ -32,6 +32,7 @@ struct BoardConfig {
   std::string text(std::string_view key, std::string_view fallback = {}) const;
   // Decimal, or hexadecimal with 0x.
   std::uint32_t number(std::string_view key, std::uint32_t fallback = 0) const;
+  std::uint64_t number64(std::string_view key, std::uint64_t fallback = 0) const;
   // Dotted "major.minor.patch.fix" as a version word (fix in bits 31..24, major 23..16,
   // minor 15..8, patch 7..0); a plain number is taken as it is.
   std::uint32_t version(std::string_view key, std::uint32_t fallback = 0) const;

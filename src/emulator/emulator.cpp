@@ -7,6 +7,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "emulator/config_keys.h"
 #include "emulator/emulate_config.h"
 #include "emulator/emulator_ops.h"
 
@@ -50,6 +51,9 @@ Board& Emulator::add(BoardConfig config) {
 }
 
 Board& Emulator::add(BoardConfig config, std::unique_ptr<Model> model) {
+  for (const auto& [key, value] : config.keys)
+    if (std::string problem = check_key(config.model, key, value); !problem.empty())
+      throw std::invalid_argument(problem);
   std::lock_guard guard(mutex_);
   const std::string node = config.keys.emplace("node", default_node(boards_.size())).first->second;
   for (const auto& board : boards_)

@@ -32,7 +32,8 @@ class Emulator {
 
   const std::string& error() const { return error_; }
   // A board built in code; its node defaults to /dev/dremlo<position>. Throws
-  // std::invalid_argument for an unknown model or a node that another board has.
+  // std::invalid_argument for an unknown model, a key that QUELT_EMULATE would refuse or a
+  // node that another board has.
   Board& add(BoardConfig config);
   Board& add(BoardConfig config, std::unique_ptr<Model> model);  // a model built in code
   Board& board(std::size_t index);
