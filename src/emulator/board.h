@@ -135,7 +135,7 @@ class Model {
   virtual std::string_view name() const = 0;
   // Identity of a board whose keys do not give it.
   struct Identity {
-    std::uint32_t serial = 0;
+    std::uint32_t serial = 100001;  // a board in a list gets 100001 + its position
     std::uint32_t devtype = 0;
     std::uint32_t driverversion = 0x00060000;  // 6.0.0.0, the version the library expects
     std::uint32_t epld = 0;

@@ -31,7 +31,7 @@ constexpr std::array key_table = {
     // Identity.
     KeyDecl{"node", kAllModels, K::node, 0, kWord, {}, "/dev/dremlo + position",
             "device node of the board"},
-    KeyDecl{"serial", kAllModels, K::number, 0, kWord, {}, "100001 velorahdmi, else 0",
+    KeyDecl{"serial", kAllModels, K::number, 0, kWord, {}, "100001 + position",
             "serial number the driver reports"},
     KeyDecl{"devtype", kAllModels, K::number, 0, kWord, {}, "26 velorahdmi, 28 tarsel, 0 generic",
             "device type the driver reports"},

@@ -56,6 +56,7 @@ Board& Emulator::add(BoardConfig config, std::unique_ptr<Model> model) {
       throw std::invalid_argument(problem);
   std::lock_guard guard(mutex_);
   const std::string node = config.keys.emplace("node", default_node(boards_.size())).first->second;
+  config.keys.emplace("serial", std::to_string(kFirstSerial + boards_.size()));
   for (const auto& board : boards_)
     if (board->node == node) throw std::invalid_argument("two boards at " + node);
   boards_.push_back(std::make_unique<Board>(std::move(config), std::move(model), nv_dir_));

@@ -31,7 +31,8 @@ class Emulator {
   Emulator& operator=(const Emulator&) = delete;
 
   const std::string& error() const { return error_; }
-  // A board built in code; its node defaults to /dev/dremlo<position>. Throws
+  // A board built in code; its node defaults to /dev/dremlo<position> and its serial to
+  // kFirstSerial + position. Throws
   // std::invalid_argument for an unknown model, a key that QUELT_EMULATE would refuse or a
   // node that another board has.
   Board& add(BoardConfig config);
@@ -62,6 +63,7 @@ class Emulator {
   ssize_t pwrite(int fd, const void* buf, size_t n, off_t offset);
   void* mmap(void* addr, size_t len, int prot, int flags, int fd, off_t offset);
 
+  static constexpr std::uint32_t kFirstSerial = 100001;
   // Records are refused when cmd_size is above this.
   static constexpr std::uint32_t kMaxRecord = 64 * 1024;
   // A poll without a time limit gives up after this (ETIMEDOUT): the emulator never waits forever.

@@ -101,8 +101,18 @@ TEST(BoardIdentity, ComesFromKeysElseFromTheModel) {
   EXPECT_EQ(keyed.driverversion, 0x03060102u);  // fix in the top byte
   EXPECT_EQ(keyed.epld, 0x00010203u);
   const Board& plain = emulator.board(1);
+  EXPECT_EQ(plain.serial, 100002u);  // its position in the list
   EXPECT_EQ(plain.driverversion, 0x00060000u);
   EXPECT_NE(plain.drivermagic, static_cast<std::uint32_t>(ORVEL_MAGIC));
+}
+
+TEST(BoardIdentity, BoardsWithoutASerialDifferByTheirPosition) {
+  Emulator emulator("velorahdmi;tarsel;generic:serial=7;generic");
+  ASSERT_EQ(emulator.error(), "");
+  const std::uint32_t serials[] = {100001, 100002, 7, 100004};
+  for (std::size_t n = 0; n < std::size(serials); ++n) EXPECT_EQ(emulator.board(n).serial, serials[n]);
+  emulator.add({"generic", {}});
+  EXPECT_EQ(emulator.board(4).serial, 100005u);
 }
 
 TEST(BoardsInCode, AreRefusedForUnknownModelsAndTakenNodes) {

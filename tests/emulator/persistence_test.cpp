@@ -105,7 +105,7 @@ TEST_F(Persistence, FileNamesStayInsideTheDirectory) {
     Emulator odd("generic:node=/dev/../../tmp/x y", dir);
     odd.board(0).nv("flash", 16)[0] = 0;
   }
-  EXPECT_EQ(files(), std::vector<std::string>{"generic-0-_dev_______tmp_x_y.nv"});
+  EXPECT_EQ(files(), std::vector<std::string>{"generic-100001-_dev_______tmp_x_y.nv"});
 }
 
 }  // namespace

@@ -64,7 +64,6 @@ class Velorahdmi final : public Model {
 
   Identity defaults() const override {
     Identity identity;
-    identity.serial = 100001;
     identity.devtype = 26;
     identity.epld = 0x00030100;  // 3.1.0.0
     return identity;
