@@ -33,8 +33,11 @@ std::uint32_t word(std::span<const std::uint8_t> record, std::size_t index) {
 Board::Board(BoardConfig config, std::unique_ptr<Model> model)
     : Board(std::move(config), std::move(model), std::filesystem::path{}) {}
 
-Board::Board(BoardConfig config, std::unique_ptr<Model> model, std::filesystem::path nv_dir)
+Board::Board(BoardConfig config, std::unique_ptr<Model> model, std::filesystem::path nv_dir,
+             EmulatedClock* clock)
     : config_(std::move(config)),
+      own_clock_(clock ? nullptr : std::make_unique<EmulatedClock>()),
+      clock_(clock ? clock : own_clock_.get()),
       model_(std::move(model)),
       store_(std::make_unique<Store>()),
       memory_(std::make_unique<Memory>(config_)) {
@@ -49,6 +52,8 @@ Board::Board(BoardConfig config, std::unique_ptr<Model> model, std::filesystem::
   cardtype = config_.number("cardtype", fallback.cardtype);
   drivermagic = config_.number("drivermagic", drivermagic);
   trace = config_.number("trace", trace);
+  read_ns = config_.number("readtime", static_cast<std::uint32_t>(read_ns));
+  write_ns = config_.number("writetime", static_cast<std::uint32_t>(write_ns));
   faults.sleep_answers = config_.number("sleep", 0);
   if (config_.has("failcode"))
     faults.fail.push_back({config_.number("failcode"), 1,

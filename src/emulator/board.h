@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "emulator/answers/board_states.h"
+#include "emulator/emulated_clock.h"
 #include "quelt_driver.h"
 
 namespace quelt::emu {
@@ -174,8 +175,10 @@ struct RegionInfo {
 class Board {
  public:
   Board(BoardConfig config, std::unique_ptr<Model> model);
-  // The same, keeping the non-volatile memories in a file under `nv_dir` (empty: in memory).
-  Board(BoardConfig config, std::unique_ptr<Model> model, std::filesystem::path nv_dir);
+  // The same, keeping the non-volatile memories in a file under `nv_dir` (empty: in memory),
+  // on the emulator's clock (nullptr: a virtual clock of the board's own).
+  Board(BoardConfig config, std::unique_ptr<Model> model, std::filesystem::path nv_dir,
+        EmulatedClock* clock = nullptr);
   ~Board();
   Board(const Board&) = delete;
   Board& operator=(const Board&) = delete;
@@ -194,6 +197,11 @@ class Board {
   std::uint32_t cardtype = 0;          // driver card family code
   std::uint32_t drivermagic = 0x5EED;  // handed out by the open request
   std::uint32_t trace = 0;
+
+  // The time of the board's parts, and what an exchange costs on it.
+  EmulatedClock& clock() const { return *clock_; }
+  std::uint64_t read_ns = 1000;  // a request that waits for its answer: a bus round trip
+  std::uint64_t write_ns = 300;  // a posted register write
 
   // Query values the driver answers (request 74), by query code.
   std::map<std::uint32_t, std::uint32_t> queries;
@@ -240,6 +248,8 @@ class Board {
 
  private:
   BoardConfig config_;
+  std::unique_ptr<EmulatedClock> own_clock_;
+  EmulatedClock* clock_;
   std::unique_ptr<Model> model_;
   unsigned register_writes_ = 0;
   struct Store;

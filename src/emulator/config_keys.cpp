@@ -50,6 +50,13 @@ constexpr std::array key_table = {
             "error code of the failcode request"},
     KeyDecl{"sleep", kAllModels, K::number, 0, kWord, {}, "0",
             "the first N requests are answered 219 (driver asleep)"},
+    // Time.
+    KeyDecl{"clock", kAllModels, K::choice, 0, 0, "virtual|real", "virtual",
+            "virtual: busy times and pauses cost no real time; real: they are waited for"},
+    KeyDecl{"readtime", kAllModels, K::number, 0, 1000000000, {}, "1000",
+            "nanoseconds of virtual time that a request costs"},
+    KeyDecl{"writetime", kAllModels, K::number, 0, 1000000000, {}, "300",
+            "nanoseconds of virtual time that a posted register write costs"},
     // Memory, transfers and capture.
     KeyDecl{"memorybase", kAllModels, K::number64, 0, kNoLimit, {}, "0",
             "board address of the first byte of board memory"},
@@ -118,6 +125,8 @@ constexpr std::array key_table = {
     // Velora HDMI.
     KeyDecl{"verify", kVelorahdmi, K::choice, 0, 0, "stale", "off",
             "stale: the flash information keeps the old version after programming"},
+    KeyDecl{"programtime", kVelorahdmi, K::number, 0, 3600000, {}, "2700",
+            "milliseconds a program request takes per MiB written"},
     // Tarsel.
     KeyDecl{"bridge", kTarsel, K::number, 0, 255, {}, "0xBA", "revision byte of the PLX bridge"},
     KeyDecl{"cpld", kTarsel, K::version, 0, kWord, {}, "0.0.0.0", "version of the main CPLD"},

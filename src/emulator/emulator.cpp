@@ -38,6 +38,7 @@ Emulator::Emulator(std::string_view boards_text, std::filesystem::path nv_dir) :
 
 Emulator::~Emulator() {
   if (installed_) uninstall();
+  uninstall_clock();
   forget_served(this);
   std::lock_guard guard(mutex_);
   descriptors_.clear();
@@ -59,7 +60,12 @@ Board& Emulator::add(BoardConfig config, std::unique_ptr<Model> model) {
   config.keys.emplace("serial", std::to_string(kFirstSerial + boards_.size()));
   for (const auto& board : boards_)
     if (board->node == node) throw std::invalid_argument("two boards at " + node);
-  boards_.push_back(std::make_unique<Board>(std::move(config), std::move(model), nv_dir_));
+  // One time for every board: a board that asks for real time gets it for all of them.
+  if (config.text("clock") == "real" && clock_.is_virtual()) {
+    uninstall_clock();
+    clock_.set_mode(EmulatedClock::Mode::real_time);
+  }
+  boards_.push_back(std::make_unique<Board>(std::move(config), std::move(model), nv_dir_, &clock_));
   return *boards_.back();
 }
 
@@ -77,19 +83,35 @@ void Emulator::install() {
   if (installed_) return;
   previous_ = serve_emulator(this);
   previous_ops_ = ov_platform_set(&emulator_ops);
+  install_clock();
   installed_ = true;
 }
 
 void Emulator::uninstall() {
   if (!installed_) return;
   installed_ = false;
+  uninstall_clock();
   serve_emulator(previous_);
   ov_platform_set(previous_ops_);
 }
 
 const ov_platform_ops* Emulator::serve() {
   serve_emulator(this);
+  install_clock();
   return &emulator_ops;
+}
+
+// The library's pauses move virtual time; real time needs nothing of the library.
+void Emulator::install_clock() {
+  if (clock_installed_ || !clock_.is_virtual()) return;
+  previous_clock_ = ov_clock_set(clock_.seam());
+  clock_installed_ = true;
+}
+
+void Emulator::uninstall_clock() {
+  if (!clock_installed_) return;
+  clock_installed_ = false;
+  ov_clock_set(previous_clock_);
 }
 
 std::vector<std::uint32_t> Emulator::pending() const {
@@ -202,12 +224,13 @@ int Emulator::ioctl(int fd, unsigned long request, void* record) {
   exchange.bind(&descriptor->tickets);
   descriptor->used = true;
   Board& board = *descriptor->board;
+  clock_.advance(transport_ns(board, exchange));
   int reply = board.dispatch(exchange);
 
   if (exchange.deferred()) {
     std::uint32_t ticket = next_ticket();
     exchange.header().cmd_magic = ticket;
-    descriptor->tickets.add(ticket, copy, *exchange.deferred(), Tickets::Clock::now());
+    descriptor->tickets.add(ticket, copy, *exchange.deferred(), clock_.now_ns());
     reply = HL_ACTIVE;
   }
   exchange.header().cmd_reply = static_cast<std::uint32_t>(reply);
@@ -237,18 +260,21 @@ ssize_t Emulator::pwrite(int fd, const void* buf, size_t n, off_t offset) {
   return result == 0 ? static_cast<ssize_t>(sizeof message) : fail(result);
 }
 
-// Waits for a ticket of the descriptor to end: 0 when it completed, else the errno.
+// Waits for a ticket of the descriptor to end: 0 when it completed, else the errno. On the
+// virtual clock a wait for a ticket that is due moves the clock to it; a ticket that only a
+// test ends (another thread) is waited for in real time, at most for the wait's span.
 int Emulator::wait(int fd, std::int32_t ticket, std::int32_t timeout_ms) {
-  using Clock = Tickets::Clock;
   const bool limited = timeout_ms >= 0;
-  const Clock::time_point deadline =
-      Clock::now() + (limited ? std::chrono::milliseconds(timeout_ms)
-                              : std::chrono::duration_cast<std::chrono::milliseconds>(kLongestWait));
+  const std::uint64_t span = static_cast<std::uint64_t>(
+      limited ? std::chrono::nanoseconds(std::chrono::milliseconds(timeout_ms)).count()
+              : std::chrono::nanoseconds(kLongestWait).count());
+  const std::uint64_t real_start = monotonic_ns();
   std::unique_lock guard(mutex_);
+  const std::uint64_t deadline = clock_.now_ns() + span;
   while (true) {
     Descriptor* descriptor = find(fd);
     if (!descriptor) return EBADF;
-    descriptor->tickets.settle(*descriptor->board, Clock::now());
+    descriptor->tickets.settle(*descriptor->board, clock_.now_ns());
     Tickets::Poll poll = descriptor->tickets.poll(static_cast<std::uint32_t>(ticket));
     switch (poll.outcome) {
       case Tickets::Outcome::done: return 0;
@@ -256,9 +282,37 @@ int Emulator::wait(int fd, std::int32_t ticket, std::int32_t timeout_ms) {
       case Tickets::Outcome::nothing: return EINVAL;  // nothing that could ever end
       case Tickets::Outcome::running: break;
     }
-    if (Clock::now() >= deadline) return limited ? EAGAIN : ETIMEDOUT;
-    changed_.wait_until(guard, poll.wake ? std::min(*poll.wake, deadline) : deadline);
+    const std::uint64_t now = clock_.now_ns();
+    if (now >= deadline) return limited ? EAGAIN : ETIMEDOUT;
+    const std::uint64_t until = poll.wake ? std::min(*poll.wake, deadline) : deadline;
+    if (!clock_.is_virtual()) {
+      ++waiters_;
+      changed_.wait_for(guard, std::chrono::nanoseconds(until - now));
+      --waiters_;
+    } else if (poll.wake) {
+      clock_.wait_until(until);
+    } else {
+      const std::uint64_t waited = monotonic_ns() - real_start;
+      if (waited >= span) {
+        clock_.wait_until(deadline);
+        continue;
+      }
+      ++waiters_;
+      changed_.wait_for(guard, std::chrono::nanoseconds(span - waited));
+      --waiters_;
+    }
   }
+}
+
+// What an exchange costs on the bus: a register write is posted, everything else waits for
+// its answer.
+std::uint64_t Emulator::transport_ns(const Board& board, const Exchange& exchange) {
+  if (exchange.code() == HL_CMD_DEBUG) {
+    if (const auto* debug = exchange.as<orvel_debug>();
+        debug && (debug->debug == HL_DEBUG_CSR_WRITE || debug->debug == HL_DEBUG_BRIDGE_WRITE))
+      return board.write_ns;
+  }
+  return board.read_ns;
 }
 
 void* Emulator::mmap(void* addr, size_t len, int prot, int flags, int fd, off_t offset) {

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "emulator/board.h"
+#include "emulator/emulated_clock.h"
 #include "emulator/tickets.h"
 #include "quelt_platform.h"
 
@@ -55,6 +57,13 @@ class Emulator {
   bool complete(std::uint32_t ticket, std::optional<int> answer = std::nullopt);
   std::size_t open_descriptors() const;
 
+  // The emulator's time, which every board's parts and the library's pauses share.
+  EmulatedClock& clock() { return clock_; }
+  // The emulated time used since the emulator was made.
+  std::chrono::nanoseconds virtual_time() const {
+    return std::chrono::nanoseconds(clock_.elapsed_ns());
+  }
+
   // The device node calls, as the platform table makes them: -1 and errno on failure.
   int open(const char* path, int flags);
   int close(int fd);
@@ -82,9 +91,14 @@ class Emulator {
   std::uint32_t record_extent(Descriptor& descriptor, const orvel_base& header) const;
   std::uint32_t next_ticket();
   int wait(int fd, std::int32_t ticket, std::int32_t timeout_ms);
+  static std::uint64_t transport_ns(const Board& board, const Exchange& exchange);
+  void install_clock();
+  void uninstall_clock();
 
+  EmulatedClock clock_;
   mutable std::mutex mutex_;
   std::condition_variable changed_;  // a request was answered or ended, a descriptor closed
+  int waiters_ = 0;                  // threads waiting on `changed_`
   std::vector<std::unique_ptr<Board>> boards_;
   std::map<int, Descriptor> descriptors_;
   int next_fd_ = 1000;
@@ -92,6 +106,8 @@ class Emulator {
   std::filesystem::path nv_dir_;
   std::string error_;
   bool installed_ = false;
+  bool clock_installed_ = false;
+  const ov_clock* previous_clock_ = nullptr;
   const ov_platform_ops* previous_ops_ = nullptr;
   Emulator* previous_ = nullptr;
 };

@@ -28,17 +28,28 @@ class MachXO2Test : public ::testing::Test {
     Bytes b = frame({0x3C, 0, 0, 0}, 4);
     return std::uint32_t{b[0]} << 24 | b[1] << 16 | b[2] << 8 | b[3];
   }
-  void enable() { frame({0x74, 0x08, 0, 0}); }
-  void erase() { frame({0x0E, 0x04, 0, 0}); }
+  void enable() {
+    frame({0x74, 0x08, 0, 0});
+    settle();
+  }
+  void erase() {
+    frame({0x0E, 0x04, 0, 0});
+    settle();
+  }
   void program(std::uint8_t fill) {
     Bytes f{0x70, 0, 0, 0};
     f.insert(f.end(), MachXO2::kPageSize, fill);
     frame(f);
+    settle();
   }
   Bytes read_page() { return frame({0x73, 0x10, 0x00, 0x01}, MachXO2::kPageSize); }
 
+  // Commands that take time are given it before the next frame.
+  void settle() { clock.advance(5'000'000'000); }
+
+  EmulatedClock clock;
   Bytes flash = Bytes(kPages * MachXO2::kPageSize, 0x5A);
-  MachXO2 chip{flash};
+  MachXO2 chip{flash, clock};
 };
 
 TEST_F(MachXO2Test, IdcodeIsConfigurableAndAnsweredInAnyMode) {
@@ -61,6 +72,7 @@ TEST_F(MachXO2Test, ProgramsReadsBackAndSetsDone) {
   EXPECT_EQ(read_page(), Bytes(16, 0x22));
   EXPECT_EQ(read_page(), Bytes(16, 0x00));
   frame({0x5E, 0, 0, 0});
+  settle();
   EXPECT_TRUE(chip.done());
   EXPECT_EQ(status() & MachXO2::kStatusFail, 0u);
 
@@ -88,10 +100,11 @@ TEST_F(MachXO2Test, RefusesFlashCommandsOutsideConfigurationMode) {
   EXPECT_FALSE(chip.done());
 }
 
-TEST_F(MachXO2Test, StaysBusyForTheConfiguredPolls) {
-  chip.setup().busy_polls = 3;
-  enable();
-  for (int i = 0; i < 3; ++i) EXPECT_TRUE(status() & MachXO2::kStatusBusy) << i;
+TEST_F(MachXO2Test, StaysBusyForItsTime) {
+  frame({0x74, 0x08, 0, 0});
+  clock.advance(chip.setup().enable_ns - 1);
+  EXPECT_TRUE(status() & MachXO2::kStatusBusy);
+  clock.advance(1);
   EXPECT_FALSE(status() & MachXO2::kStatusBusy);
 }
 

@@ -35,13 +35,9 @@ struct Arrays {
 
 class SpiFlashTest : public ::testing::Test {
  protected:
-  SpiFlashTest() {
-    S25fl::Setup s;
-    s.program_busy = 0;
-    s.erase_busy = 0;
-    s.register_busy = 0;
-    ctl = std::make_unique<Ctl>(arrays.stores(), s);
-  }
+  SpiFlashTest() : ctl(std::make_unique<Ctl>(arrays.stores(), clock)) {}
+  // Longer than anything a chip does.
+  void settle() { clock.advance(3'000'000'000); }
   std::uint32_t status(unsigned chip) { return ctl->read(command(chip, S25fl::kReadStatus)); }
   void send(unsigned chip, std::uint8_t opcode, std::uint32_t value = 0) {
     ctl->write(command(chip, opcode), value);
@@ -56,6 +52,7 @@ class SpiFlashTest : public ::testing::Test {
       send(n, S25fl::kWriteEnable);
       send(n, S25fl::kWriteRegisters, S25fl::kQuad);
     }
+    settle();
   }
   void enable_all() {
     for (unsigned n = 0; n < Ctl::kChips; ++n) send(n, S25fl::kWriteEnable);
@@ -69,6 +66,7 @@ class SpiFlashTest : public ::testing::Test {
     enable_all();
     address(0, at);
     send(kAll, S25fl::kQuadProgram4);
+    settle();
   }
   void read_all(std::uint32_t at) {
     address(0, at);
@@ -76,6 +74,7 @@ class SpiFlashTest : public ::testing::Test {
   }
   std::uint32_t page_word(std::uint32_t k) { return ctl->read(Ctl::kPageBuffer + 4 * k); }
 
+  EmulatedClock clock;
   Arrays arrays;
   std::unique_ptr<Ctl> ctl;
 };
@@ -94,6 +93,7 @@ TEST_F(SpiFlashTest, WriteEnableLatchIsPerChipAndUsedUpByEachErase) {
   send(3, S25fl::kBankWrite, S25fl::kExtendedAddress);
   address(3, 0);
   send(3, S25fl::kSectorErase4);
+  settle();
   EXPECT_EQ(status(3), 0u);
   EXPECT_EQ(ctl->chip(3).erases(0), 1u);
   send(3, S25fl::kSectorErase4);  // no latch: refused
@@ -121,12 +121,12 @@ TEST_F(SpiFlashTest, QuadCommandsNeedTheQuadBit) {
 }
 
 TEST_F(SpiFlashTest, WriteRegistersKeepsOneTimeBits) {
-  S25fl chip([&](std::uint32_t) { return std::span<std::uint8_t>(); }, {.config = 0x24});
+  S25fl chip([&](std::uint32_t) { return std::span<std::uint8_t>(); }, clock, {.config = 0x24});
   chip.instruction(S25fl::kWriteEnable, 0, 0);
   chip.instruction(S25fl::kWriteRegisters, 0, S25fl::kQuad);
-  chip.tick();  // the access that started the write
+  clock.advance(chip.setup().register_ns - 1);
   EXPECT_TRUE(chip.status() & S25fl::kBusy);
-  chip.tick();
+  clock.advance(1);
   EXPECT_EQ(chip.status(), 0u);
   EXPECT_EQ(chip.query(S25fl::kReadConfig), 0x24u | S25fl::kQuad);
 }
@@ -170,9 +170,11 @@ TEST_F(SpiFlashTest, ProgramOnlyClearsBitsAndEraseRestoresOnes) {
     send(n, S25fl::kWriteEnable);
     address(n, S25fl::kSectorSize + 5);  // inside sector 1: leaves sector 0 alone
     send(n, S25fl::kSectorErase4);
+    settle();
     address(n, 7);
     send(n, S25fl::kWriteEnable);
     send(n, S25fl::kSectorErase4);
+    settle();
   }
   read_all(0);
   EXPECT_EQ(page_word(0), 0xFFFFFFFFu);
@@ -183,13 +185,14 @@ TEST_F(SpiFlashTest, ProgramOnlyClearsBitsAndEraseRestoresOnes) {
 
 TEST_F(SpiFlashTest, BusyChipIgnoresEverythingButStatusUntilItsTimeIsUp) {
   prepare();
-  ctl->chip(2).setup().erase_busy = 3;
   send(2, S25fl::kWriteEnable);
   address(2, 0);
-  send(2, S25fl::kSectorErase4);  // busy for the next three accesses
-  send(2, S25fl::kWriteEnable);   // ignored
+  send(2, S25fl::kSectorErase4);
+  clock.advance(ctl->chip(2).setup().erase_ns - 1);
+  send(2, S25fl::kWriteEnable);  // ignored
   EXPECT_EQ(status(2), S25fl::kBusy);
   EXPECT_EQ(ctl->read(command(2, S25fl::kReadId)), 0xFFFFFFFFu);
+  clock.advance(1);
   EXPECT_EQ(status(2), 0u);
 }
 

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <string>
-#include <thread>
 
 namespace quelt::emu {
 
@@ -15,18 +14,13 @@ constexpr std::uint32_t kMaxLutEntries = MemoryLayout::kLutSlot / sizeof(std::ui
 
 }  // namespace
 
-std::uint64_t BoardClock::clock_us() const {
-  const auto now = std::chrono::steady_clock::now().time_since_epoch();
-  return static_cast<std::uint64_t>(
-      std::chrono::duration_cast<std::chrono::microseconds>(now).count());
-}
+std::uint64_t BoardClock::clock_us() const { return clock_->now_ns() / 1000; }
 
 std::uint64_t BoardClock::tick() const { return tickbase_ + clock_us() / kFieldMicroseconds; }
 
 std::uint64_t BoardClock::wait_next_tick() const {
-  const std::uint64_t now = clock_us();
-  const std::uint64_t next = (now / kFieldMicroseconds + 1) * kFieldMicroseconds;
-  std::this_thread::sleep_for(std::chrono::microseconds(next - now));
+  const std::uint64_t next = (clock_us() / kFieldMicroseconds + 1) * kFieldMicroseconds;
+  clock_->wait_until(next * 1000);
   return tick();
 }
 
@@ -46,7 +40,7 @@ std::uint32_t MemoryLayout::frames() const {
 
 void ControlState::set_up(Board& board) {
   const BoardConfig& keys = board.config();
-  clock = BoardClock(keys.number64("tickbase"));
+  clock = BoardClock(board.clock(), keys.number64("tickbase"));
   lut_entries = std::clamp<std::uint32_t>(keys.number("lutentries", 1024), 1, kMaxLutEntries);
   lut_alignment = keys.number("lutalign", 256);
   layout.base = keys.number64("memorybase");

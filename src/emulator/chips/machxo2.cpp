@@ -45,14 +45,14 @@ constexpr std::array<ReadCommand, 6> kReadCommands{{
 // Commands that change the device; all but the enable itself need configuration mode.
 struct WriteCommand {
   std::uint8_t opcode;
-  bool timed;  // the device is busy afterwards
+  std::uint64_t MachXO2::Setup::*busy;  // how long the device is busy afterwards; null: not
 };
 constexpr std::array<WriteCommand, 5> kWriteCommands{{
-    {kEnableTransparent, true},
-    {kErase, true},
-    {kInitAddress, false},
-    {kProgramIncrement, true},
-    {kProgramDone, true},
+    {kEnableTransparent, &MachXO2::Setup::enable_ns},
+    {kErase, &MachXO2::Setup::erase_ns},
+    {kInitAddress, nullptr},
+    {kProgramIncrement, &MachXO2::Setup::program_ns},
+    {kProgramDone, &MachXO2::Setup::done_ns},
 }};
 
 const WriteCommand* find_write_command(std::uint8_t opcode) {
@@ -63,9 +63,16 @@ const WriteCommand* find_write_command(std::uint8_t opcode) {
 
 }  // namespace
 
-MachXO2::MachXO2(std::span<std::uint8_t> flash) : MachXO2(flash, Setup{}) {}
+MachXO2::MachXO2(std::span<std::uint8_t> flash, const EmulatedClock& clock)
+    : MachXO2(flash, clock, Setup{}) {}
 
-MachXO2::MachXO2(std::span<std::uint8_t> flash, Setup setup) : flash_(flash), setup_(setup) {}
+MachXO2::MachXO2(std::span<std::uint8_t> flash, const EmulatedClock& clock, Setup setup)
+    : flash_(flash), clock_(&clock), setup_(setup) {}
+
+void MachXO2::keep_busy(std::uint64_t ns) {
+  const std::uint64_t now = clock_->now_ns();
+  busy_until_ = ns >= kForever - now ? kForever : now + ns;
+}
 
 void MachXO2::write(std::uint32_t offset, std::uint32_t value) {
   if (offset == kFrameControl) {
@@ -85,7 +92,7 @@ std::uint32_t MachXO2::status() const {
   std::uint32_t word = 0;
   if (done_) word |= kStatusDone;
   if (enabled_) word |= kStatusEnabled;
-  if (busy_left_ > 0) word |= kStatusBusy;
+  if (busy()) word |= kStatusBusy;
   if (fail_) word |= kStatusFail;
   return word;
 }
@@ -176,14 +183,11 @@ void MachXO2::answer(std::uint8_t opcode) {
       reply_word(status(), row->bytes);
       break;
     case kCheckBusy:
-      reply_word(busy_left_ > 0 ? 0x80 : 0, row->bytes);
+      reply_word(busy() ? 0x80 : 0, row->bytes);
       break;
     default:
       reply_word(0, row->bytes);
       break;
-  }
-  if ((opcode == kReadStatus || opcode == kCheckBusy) && busy_left_ > 0 && busy_left_ != kForever) {
-    --busy_left_;
   }
 }
 
@@ -212,7 +216,7 @@ void MachXO2::execute(std::uint8_t opcode) {
   if (command == nullptr) return;  // reads were answered already; NOOP does nothing
   if (opcode != kEnableTransparent && refuse_outside_configuration()) return;
   fail_ = setup_.fail_on && *setup_.fail_on == opcode;
-  if (command->timed) busy_left_ = setup_.busy_polls;
+  if (command->busy) keep_busy(setup_.*command->busy);
   if (fail_) return;
   switch (opcode) {
     case kEnableTransparent:

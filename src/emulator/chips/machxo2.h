@@ -13,6 +13,8 @@
 #include <span>
 #include <vector>
 
+#include "emulator/emulated_clock.h"
+
 namespace quelt::emu {
 
 class MachXO2 {
@@ -34,14 +36,18 @@ class MachXO2 {
   static constexpr std::uint32_t kStatusBusy = 1u << 12;
   static constexpr std::uint32_t kStatusFail = 1u << 13;
 
-  static constexpr unsigned kForever = ~0u;
+  static constexpr std::uint64_t kForever = ~std::uint64_t{0};
 
   struct Setup {
     std::uint32_t idcode = 0x012BD043;
     std::uint32_t usercode = 0;
-    // Status reads that still show busy after a command that takes time (enable, erase,
-    // program, done); kForever keeps the device busy.
-    unsigned busy_polls = 0;
+    // How long the commands that take time keep the device busy, in nanoseconds: typical
+    // times of the family's largest member. kForever keeps it busy.
+    std::uint64_t enable_ns = 5000;
+    std::uint64_t erase_ns = 4000000000;  // the whole configuration flash
+    std::uint64_t program_ns = 200000;    // one page
+    std::uint64_t done_ns = 200000;
+    std::uint64_t refresh_ns = 4000000;
     // The fail flag rises when a command with this opcode runs.
     std::optional<std::uint8_t> fail_on;
     // A byte of the array whose cells no longer take a program (it stays erased).
@@ -56,8 +62,8 @@ class MachXO2 {
   };
 
   // `flash` holds the configuration flash, whole pages (a trailing partial page is unused).
-  explicit MachXO2(std::span<std::uint8_t> flash);
-  MachXO2(std::span<std::uint8_t> flash, Setup setup);
+  MachXO2(std::span<std::uint8_t> flash, const EmulatedClock& clock);
+  MachXO2(std::span<std::uint8_t> flash, const EmulatedClock& clock, Setup setup);
 
   void write(std::uint32_t offset, std::uint32_t value);
   std::uint32_t read(std::uint32_t offset);
@@ -79,6 +85,8 @@ class MachXO2 {
   std::size_t operand_length() const;
   std::uint32_t operand() const;
   std::span<const std::uint8_t> data() const;
+  bool busy() const { return clock_->now_ns() < busy_until_; }
+  void keep_busy(std::uint64_t ns);
   void answer(std::uint8_t opcode);
   void execute(std::uint8_t opcode);
   void reply_word(std::uint32_t word, std::size_t bytes);
@@ -87,12 +95,13 @@ class MachXO2 {
   bool refuse_outside_configuration();
 
   std::span<std::uint8_t> flash_;
+  const EmulatedClock* clock_;
   Setup setup_;
   bool in_frame_ = false;
   bool enabled_ = false;
   bool done_ = false;
   bool fail_ = false;
-  unsigned busy_left_ = 0;
+  std::uint64_t busy_until_ = 0;  // on the clock
   std::size_t page_ = 0;
   Frame current_;
   std::deque<std::uint8_t> reply_;

@@ -14,15 +14,16 @@ constexpr std::uint32_t kNothingDriven = 0xFFFFFFFF;
 
 }  // namespace
 
-S25fl::S25fl(SectorStore store) : S25fl(std::move(store), Setup{}) {}
+S25fl::S25fl(SectorStore store, const EmulatedClock& clock)
+    : S25fl(std::move(store), clock, Setup{}) {}
 
-S25fl::S25fl(SectorStore store, Setup setup)
-    : store_(std::move(store)), setup_(setup), config_(setup.config) {}
+S25fl::S25fl(SectorStore store, const EmulatedClock& clock, Setup setup)
+    : store_(std::move(store)), clock_(&clock), setup_(setup), config_(setup.config) {}
 
 std::uint32_t S25fl::status() const {
   std::uint32_t sr1 = errors_;
   // A failed operation keeps the chip busy until its error is cleared.
-  if (busy_left_ > 0 || errors_ != 0) sr1 |= kBusy;
+  if (busy() || errors_ != 0) sr1 |= kBusy;
   if (wel_) sr1 |= kWriteEnableLatch;
   return sr1;
 }
@@ -74,14 +75,6 @@ std::uint32_t S25fl::query(std::uint8_t opcode) {
   }
 }
 
-void S25fl::tick() {
-  if (just_started_) {
-    just_started_ = false;  // the access that started an operation takes no time off it
-  } else if (busy_left_ > 0 && busy_left_ != kForever) {
-    --busy_left_;
-  }
-}
-
 // Program, erase and register writes need the latch; each one uses it up.
 bool S25fl::may_modify() {
   if (!wel_) return false;
@@ -89,10 +82,15 @@ bool S25fl::may_modify() {
   return true;
 }
 
-void S25fl::start(unsigned busy, bool fails, std::uint32_t error) {
-  busy_left_ = busy;
-  just_started_ = true;
-  if (fails) errors_ |= error;
+// A failing operation reports its error at once; the error keeps the chip busy until cleared.
+void S25fl::start(std::uint64_t busy_ns, bool fails, std::uint32_t error) {
+  const std::uint64_t now = clock_->now_ns();
+  if (fails) {
+    errors_ |= error;
+    busy_until_ = now;
+  } else {
+    busy_until_ = busy_ns >= kForever - now ? kForever : now + busy_ns;
+  }
 }
 
 void S25fl::clear_errors() { errors_ = 0; }
@@ -101,12 +99,12 @@ void S25fl::write_registers(std::uint32_t data) {
   if (!may_modify()) return;
   // One-time programmable bits can be set, never cleared.
   config_ = (data & 0xFF & ~kOtpBits) | ((config_ | data) & kOtpBits);
-  start(setup_.register_busy, false, 0);
+  start(setup_.register_ns, false, 0);
 }
 
 void S25fl::erase(std::uint32_t address) {
   if (!four_byte_addresses() || !may_modify()) return;
-  start(setup_.erase_busy, setup_.fail_erase, kEraseError);
+  start(setup_.erase_ns, setup_.fail_erase, kEraseError);
   if (setup_.fail_erase) return;
   std::span<std::uint8_t> bytes = sector(address);
   std::fill(bytes.begin(), bytes.end(), 0xFF);
@@ -116,7 +114,7 @@ void S25fl::erase(std::uint32_t address) {
 void S25fl::program(std::uint32_t address, std::span<const std::uint8_t> bytes) {
   if (!accepts(kQuadProgram4) || !four_byte_addresses() || (config_ & kQuad) == 0) return;
   if (!may_modify()) return;
-  start(setup_.program_busy, setup_.fail_program, kProgramError);
+  start(setup_.program_ns, setup_.fail_program, kProgramError);
   if (setup_.fail_program) return;
   std::span<std::uint8_t> array = sector(address);
   std::uint32_t in_sector = address % kSectorSize;

@@ -8,6 +8,8 @@
 #include <map>
 #include <span>
 
+#include "emulator/emulated_clock.h"
+
 namespace quelt::emu {
 
 class S25fl {
@@ -42,15 +44,16 @@ class S25fl {
   // Bank address register: four-byte addresses.
   static constexpr std::uint32_t kExtendedAddress = 0x80;
 
-  static constexpr unsigned kForever = ~0u;
+  static constexpr std::uint64_t kForever = ~std::uint64_t{0};
 
   struct Setup {
     std::uint32_t rdid = 0x00190201;
-    std::uint8_t config = 0;  // configuration register at power-up
-    // Controller accesses that a chip stays busy after each operation; kForever never ends.
-    unsigned program_busy = 2;
-    unsigned erase_busy = 8;
-    unsigned register_busy = 1;
+    std::uint8_t config = 0;  // configuration register of a new chip
+    // How long the chip stays busy, in nanoseconds: the data sheet's typical times. kForever
+    // never ends.
+    std::uint64_t program_ns = 340000;       // page program, 512 bytes
+    std::uint64_t erase_ns = 520000000;      // sector erase, 256 KiB
+    std::uint64_t register_ns = 140000000;   // write registers
     bool wren_ignored = false;  // the write enable latch never sets
     bool fail_program = false;  // programs end with P_ERR
     bool fail_erase = false;    // erases end with E_ERR
@@ -60,8 +63,8 @@ class S25fl {
   // new); sectors are asked for only when they are touched.
   using SectorStore = std::function<std::span<std::uint8_t>(std::uint32_t sector)>;
 
-  explicit S25fl(SectorStore store);
-  S25fl(SectorStore store, Setup setup);
+  S25fl(SectorStore store, const EmulatedClock& clock);
+  S25fl(SectorStore store, const EmulatedClock& clock, Setup setup);
 
   // An instruction sent with a written data word (WREN, RESET, BRWR, CLSR, WRR, 4SE).
   void instruction(std::uint8_t opcode, std::uint32_t address, std::uint32_t data);
@@ -70,8 +73,6 @@ class S25fl {
   // 4QPP and 4QIOR of one page's worth of bytes.
   void program(std::uint32_t address, std::span<const std::uint8_t> bytes);
   void read(std::uint32_t address, std::span<std::uint8_t> bytes);
-  // One controller access has passed.
-  void tick();
 
   // The array as it is, whatever state the chip is in (for checks and set-ups).
   void peek(std::uint32_t address, std::span<std::uint8_t> bytes);
@@ -87,11 +88,12 @@ class S25fl {
   unsigned total_programs() const;
 
  private:
+  bool busy() const { return clock_->now_ns() < busy_until_; }
   bool accepts(std::uint8_t opcode) const;
   bool may_modify();
   void erase(std::uint32_t address);
   void write_registers(std::uint32_t data);
-  void start(unsigned busy, bool fails, std::uint32_t error);
+  void start(std::uint64_t busy_ns, bool fails, std::uint32_t error);
   void clear_errors();
   std::span<std::uint8_t> sector(std::uint32_t address);
   // Calls `run(array, from, done, count)` for each piece of [address, address + size) that lies
@@ -100,13 +102,13 @@ class S25fl {
   void each_run(std::uint32_t address, std::size_t size, Run run);
 
   SectorStore store_;
+  const EmulatedClock* clock_;
   Setup setup_;
   std::uint32_t config_;
   std::uint32_t bank_ = 0;
   bool wel_ = false;
   std::uint32_t errors_ = 0;
-  unsigned busy_left_ = 0;
-  bool just_started_ = false;
+  std::uint64_t busy_until_ = 0;  // on the clock
   std::map<std::uint32_t, unsigned> erases_;
   std::map<std::uint32_t, unsigned> programs_;
 };

@@ -3,9 +3,13 @@
 namespace quelt::emu {
 
 SpiFlashController::SpiFlashController(std::array<S25fl::SectorStore, kChips> stores,
-                                       const S25fl::Setup& setup) {
+                                       const EmulatedClock& clock)
+    : SpiFlashController(std::move(stores), clock, S25fl::Setup{}) {}
+
+SpiFlashController::SpiFlashController(std::array<S25fl::SectorStore, kChips> stores,
+                                       const EmulatedClock& clock, const S25fl::Setup& setup) {
   chips_.reserve(kChips);
-  for (auto& store : stores) chips_.emplace_back(std::move(store), setup);
+  for (auto& store : stores) chips_.emplace_back(std::move(store), clock, setup);
 }
 
 std::uint32_t SpiFlashController::read(std::uint32_t addr) {
@@ -20,7 +24,6 @@ std::uint32_t SpiFlashController::read(std::uint32_t addr) {
       value = read_command(window, static_cast<std::uint8_t>(reg / kCommandStride));
     }
   }
-  tick();
   return value;
 }
 
@@ -35,7 +38,6 @@ void SpiFlashController::write(std::uint32_t addr, std::uint32_t value) {
       write_command(window, static_cast<std::uint8_t>(reg / kCommandStride), value);
     }
   }
-  tick();
 }
 
 SpiFlashController::Chips SpiFlashController::targets(unsigned window) const {
@@ -83,10 +85,6 @@ void SpiFlashController::fill(unsigned n, std::uint32_t address) {
   std::array<std::uint8_t, S25fl::kPageSize> bytes;
   chips_[n].read(address, bytes);
   for (std::uint32_t i = 0; i < S25fl::kPageSize; ++i) page_[i * kChips + n] = bytes[i];
-}
-
-void SpiFlashController::tick() {
-  for (auto& chip : chips_) chip.tick();
 }
 
 std::vector<std::uint8_t> SpiFlashController::image(std::uint32_t offset, std::size_t size) {

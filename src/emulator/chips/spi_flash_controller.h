@@ -29,7 +29,9 @@ class SpiFlashController {
   static constexpr std::uint32_t kEnd = kPageBuffer + kPageBufferSize;
 
   // `stores[n]` holds the sectors of chip n.
-  SpiFlashController(std::array<S25fl::SectorStore, kChips> stores, const S25fl::Setup& setup);
+  SpiFlashController(std::array<S25fl::SectorStore, kChips> stores, const EmulatedClock& clock);
+  SpiFlashController(std::array<S25fl::SectorStore, kChips> stores, const EmulatedClock& clock,
+                     const S25fl::Setup& setup);
 
   static bool claims(std::uint32_t addr) { return addr >= kBase && addr < kEnd; }
   std::uint32_t read(std::uint32_t addr);
@@ -67,7 +69,6 @@ class SpiFlashController {
   void set_page_word(std::uint32_t reg, std::uint32_t value);
   void program(unsigned n, std::uint32_t address);
   void fill(unsigned n, std::uint32_t address);
-  void tick();
 
   std::vector<S25fl> chips_;
   std::array<std::uint32_t, kChips> address_{};

@@ -46,7 +46,7 @@ void TarselModel::attach(Board& board) {
     const PartRow& row = kParts[i];
     windows_[i].base = row.base;
     if (row.key != nullptr && config.number(row.key, 1) == 0) continue;
-    windows_[i].device.emplace(board.nv(row.memory, kMachxo2Bytes, kMachxo2Erased));
+    windows_[i].device.emplace(board.nv(row.memory, kMachxo2Bytes, kMachxo2Erased), board.clock());
   }
 
   std::array<S25fl::SectorStore, SpiFlashController::kChips> stores;
@@ -55,11 +55,11 @@ void TarselModel::attach(Board& board) {
       return board.nv(sector_name(chip, sector), S25fl::kSectorSize, 0xFF);
     };
   }
-  flash_.emplace(std::move(stores), S25fl::Setup{});
+  flash_.emplace(std::move(stores), board.clock());
 
   PlxBridge::Setup bridge;
   bridge.revision = static_cast<std::uint8_t>(config.number("bridge", kDefaultRevision));
-  bridge_.emplace(board.nv("plx.eeprom", PlxBridge::kEepromBytes, 0xFF), bridge);
+  bridge_.emplace(board.nv("plx.eeprom", PlxBridge::kEepromBytes, 0xFF), board.clock(), bridge);
 }
 
 MachXO2* TarselModel::machxo2(Part part) {
