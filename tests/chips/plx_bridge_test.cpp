@@ -59,9 +59,23 @@ TEST_F(PlxBridgeTest, AWriteIsInProgressForTheEepromWriteCycleAndBlocksOtherComm
   clock.advance(1);
   EXPECT_FALSE(busy());
   EXPECT_EQ(bridge.read(PlxBridge::kEepromData), 0x12345678u);  // buffer not refilled
+  EXPECT_EQ(bridge.commands_while_busy(), 1u);
   bridge.setup().write_ns = PlxBridge::kForever;
   write_word(0, 0);
   EXPECT_TRUE(busy());
+}
+
+TEST_F(PlxBridgeTest, AWordWrittenWithoutWaitingForThePreviousIsLost) {
+  bridge.write(PlxBridge::kEepromData, 0x11111111);
+  bridge.write(PlxBridge::kEepromControl, 0xC000);
+  bridge.write(PlxBridge::kEepromControl, 0x4000 | 0);
+  bridge.write(PlxBridge::kEepromData, 0x22222222);
+  bridge.write(PlxBridge::kEepromControl, 0xC000);      // dropped: the first write runs
+  bridge.write(PlxBridge::kEepromControl, 0x4000 | 1);  // dropped
+  settle();
+  EXPECT_EQ(bridge.eeprom_word(0), 0x11111111u);
+  EXPECT_EQ(bridge.eeprom_word(1), 0xFFFFFFFFu);
+  EXPECT_EQ(bridge.commands_while_busy(), 2u);
 }
 
 }  // namespace

@@ -100,17 +100,69 @@ TEST_F(SpiFlashTest, WriteEnableLatchIsPerChipAndUsedUpByEachErase) {
   EXPECT_EQ(ctl->chip(3).erases(0), 1u);
 }
 
-TEST_F(SpiFlashTest, FourByteCommandsNeedTheBankRegisterAndResetDropsIt) {
+TEST_F(SpiFlashTest, FourByteInstructionsTakeTheirAddressWhateverTheBankRegisterSays) {
+  S25fl& chip = ctl->chip(0);
+  ASSERT_FALSE(chip.four_byte_addresses());
   send(0, S25fl::kWriteEnable);
+  address(0, S25fl::kSectorSize * 100);  // above 16 MiB
   send(0, S25fl::kSectorErase4);
-  EXPECT_EQ(ctl->chip(0).total_erases(), 0u);
+  settle();
+  EXPECT_EQ(chip.erases(100), 1u);
+}
+
+TEST_F(SpiFlashTest, ThreeByteInstructionsAddressTheBankOfBa24AndAreCutShortIn4ByteMode) {
+  S25fl& chip = ctl->chip(1);
+  send(1, S25fl::kBankWrite, S25fl::kBank24);
+  send(1, S25fl::kWriteEnable);
+  address(1, 0xFF000000 | S25fl::kSectorSize * 3);  // the top byte is not sent
+  send(1, S25fl::kSectorErase);
+  settle();
+  EXPECT_EQ(chip.erases(64 + 3), 1u);  // 16 MiB up: bank 1
+  send(1, S25fl::kSoftwareReset);      // BA24 back to 0
+  send(1, S25fl::kWriteEnable);
+  send(1, S25fl::kSectorErase);
+  settle();
+  EXPECT_EQ(chip.erases(3), 1u);
+  send(1, S25fl::kBankWrite, S25fl::kExtendedAddress);
+  EXPECT_EQ(ctl->read(command(1, S25fl::kBankRead)), S25fl::kExtendedAddress);
+  send(1, S25fl::kWriteEnable);
+  send(1, S25fl::kSectorErase);  // three address bytes where the chip waits for four
+  settle();
+  EXPECT_EQ(chip.total_erases(), 2u);
+  EXPECT_EQ(status(1), S25fl::kWriteEnableLatch);  // never started: the latch is still set
+}
+
+// Sequences a careless programmer might send, and what the part does with them.
+TEST_F(SpiFlashTest, APageProgramSentBeforeThePreviousEndedIsIgnored) {
   prepare();
-  send(0, S25fl::kSoftwareReset);
-  EXPECT_FALSE(ctl->chip(0).four_byte_addresses());
-  load_page(0);
-  program_all(0);
-  EXPECT_EQ(ctl->chip(0).total_programs(), 0u);
-  EXPECT_EQ(ctl->chip(1).total_programs(), 1u);
+  load_page(0x0F0F0F0F);
+  enable_all();
+  address(0, 0);
+  send(kAll, S25fl::kQuadProgram4);
+  enable_all();                      // ignored as well: the chips are busy
+  address(0, S25fl::kPageSize);
+  send(kAll, S25fl::kQuadProgram4);  // no status poll before it
+  settle();
+  EXPECT_EQ(ctl->total_programs(), 8u);
+  for (unsigned n = 0; n < Ctl::kChips; ++n) EXPECT_EQ(ctl->chip(n).ignored_while_busy(), 2u) << n;
+  read_all(S25fl::kPageSize);
+  EXPECT_EQ(page_word(0), 0xFFFFFFFFu);
+}
+
+TEST_F(SpiFlashTest, AChipBusyWithAnEraseAnswersOnlyTheStatusInstructions) {
+  prepare();
+  send(4, S25fl::kWriteEnable);
+  address(4, 0);
+  send(4, S25fl::kSectorErase4);
+  EXPECT_EQ(ctl->read(command(4, S25fl::kReadConfig)), 0xFFFFFFFFu);
+  EXPECT_EQ(ctl->read(command(4, S25fl::kReadId)), 0xFFFFFFFFu);
+  read_all(0);
+  EXPECT_EQ(page_word(0) & 0x000000FF, 0xFFu);  // chip 4's byte: nothing driven
+  EXPECT_EQ(status(4), S25fl::kBusy);
+  EXPECT_EQ(ctl->read(command(4, S25fl::kReadStatus2)), 0u);
+  EXPECT_EQ(ctl->chip(4).ignored_while_busy(), 3u);
+  send(4, S25fl::kSoftwareReset);  // ends the erase
+  EXPECT_EQ(status(4), 0u);
 }
 
 TEST_F(SpiFlashTest, QuadCommandsNeedTheQuadBit) {

@@ -130,6 +130,7 @@ struct Failure {
   int result;
   const char* message;  // empty: none
   bool pages_sent;
+  bool stays_busy;  // the device drops the closing frames, as a busy part does
 };
 
 class Machxo2Failure : public Machxo2Program, public ::testing::WithParamInterface<Failure> {};
@@ -145,21 +146,26 @@ TEST_P(Machxo2Failure, EndsOutOfConfigurationMode) {
     EXPECT_EQ(out.find("failed"), std::string::npos) << out;
   }
   EXPECT_EQ(frames_with(0x70).empty(), !c.pages_sent);
-  expect_closed();
+  if (!c.stays_busy) {
+    expect_closed();
+  } else {
+    EXPECT_EQ(device().frames().back(), frame({0xFF, 0, 0, 0}));
+    EXPECT_EQ(device().commands_while_busy(), 2u);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Machxo2Failure,
     ::testing::Values(Failure{"OtherIdcode", [](MachXO2::Setup& s) { s.idcode = 0x012BB043; },
-                              HL_ERROR_UNKNOWNFLASH, "machxo2_program() failed: '", false},
+                              HL_ERROR_UNKNOWNFLASH, "machxo2_program() failed: '", false, false},
                       Failure{"EraseFails", [](MachXO2::Setup& s) { s.fail_on = 0x0E; },
-                              HL_ERROR_FLASH_ERASEVERIFY, "", false},
+                              HL_ERROR_FLASH_ERASEVERIFY, "", false, false},
                       Failure{"PageProgramFails", [](MachXO2::Setup& s) { s.fail_on = 0x70; },
-                              HL_ERROR_FLASH_WRITE, "", true},
+                              HL_ERROR_FLASH_WRITE, "", true, false},
                       Failure{"BusyForever",
                               [](MachXO2::Setup& s) { s.enable_ns = MachXO2::kForever; },
                               HL_ERROR_TIMEOUT, "machxo2_program() machxo2_wait_status() failed: '",
-                              false}),
+                              false, true}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Machxo2Program, IdentificationFailureTouchesNothingButTheClosingFrames) {

@@ -59,7 +59,10 @@ void PlxBridge::write(std::uint32_t offset, std::uint32_t value) {
 }
 
 void PlxBridge::command(std::uint32_t value) {
-  if (busy()) return;  // the controller takes no command while one is running
+  if (busy()) {  // the controller takes no command while one is running
+    ++while_busy_;
+    return;
+  }
   control_ = value & 0xFFFF;
   std::uint32_t word = value & kAddressMask;
   switch ((value >> kCommandShift) & kCommandMask) {

@@ -1,5 +1,7 @@
 // The PLX PCI Express bridge's register space as far as the board's updater uses it: the
-// revision register and the serial EEPROM controller with its data buffer.
+// revision register and the serial EEPROM controller with its data buffer. As the controller
+// does, it drops a command written while one is in progress, and the EEPROM takes a write only
+// after the write enable latch was set, which every write clears.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +45,8 @@ class PlxBridge {
   std::uint32_t eeprom_word(std::uint32_t index) const;
   bool write_enabled() const { return wel_; }
   unsigned eeprom_writes() const { return writes_; }
+  // Commands written while one was in progress, and dropped.
+  unsigned commands_while_busy() const { return while_busy_; }
 
  private:
   bool busy() const { return clock_->now_ns() < busy_until_; }
@@ -58,6 +62,7 @@ class PlxBridge {
   bool wel_ = false;
   std::uint64_t busy_until_ = 0;  // on the clock
   unsigned writes_ = 0;
+  unsigned while_busy_ = 0;
   std::map<std::uint32_t, std::uint32_t> other_;
 };
 

@@ -67,8 +67,8 @@ class SpiFlashController {
   void write_command(unsigned window, std::uint8_t opcode, std::uint32_t value);
   std::uint32_t page_word(std::uint32_t reg) const;
   void set_page_word(std::uint32_t reg, std::uint32_t value);
-  void program(unsigned n, std::uint32_t address);
-  void fill(unsigned n, std::uint32_t address);
+  void program(unsigned n, std::uint8_t opcode, std::uint32_t address);
+  void fill(unsigned n, std::uint8_t opcode, std::uint32_t address);
 
   std::vector<S25fl> chips_;
   std::array<std::uint32_t, kChips> address_{};

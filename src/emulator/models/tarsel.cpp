@@ -46,7 +46,8 @@ void TarselModel::attach(Board& board) {
     const PartRow& row = kParts[i];
     windows_[i].base = row.base;
     if (row.key != nullptr && config.number(row.key, 1) == 0) continue;
-    windows_[i].device.emplace(board.nv(row.memory, kMachxo2Bytes, kMachxo2Erased), board.clock());
+    windows_[i].device.emplace(board.nv(row.memory, kMachxo2Bytes, kMachxo2Erased),
+                               std::span<std::uint8_t>{}, board.clock(), MachXO2::Setup{});
   }
 
   std::array<S25fl::SectorStore, SpiFlashController::kChips> stores;
