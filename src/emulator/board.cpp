@@ -84,6 +84,7 @@ int Board::dispatch(Exchange& exchange) {
   keep_in_log(exchange);
   int reply = answer(exchange);
   if (!log.empty()) log.back().reply = reply;
+  save();
   return reply;
 }
 

@@ -208,12 +208,13 @@ class Board {
   // Version status modules, in order.
   std::vector<VersionModule> modules;
 
-  // Non-volatile memory by name; persisted under QUELT_EMULATE_DIR when set.
-  // The first call for a name creates it with `size` bytes of `fill` (or its saved contents).
-  std::vector<std::uint8_t>& nv(const std::string& name, std::size_t size, std::uint8_t fill = 0xFF);
+  // Non-volatile memory by name; under QUELT_EMULATE_DIR it is mapped from the board's file,
+  // so every write to it is in the file at once. The first call for a name in a run makes it
+  // with `size` bytes of `fill` (or finds what the file holds).
+  std::span<std::uint8_t> nv(const std::string& name, std::size_t size, std::uint8_t fill = 0xFF);
   // Small non-volatile values (versions, descriptions), persisted with the memories.
   std::map<std::string, std::string>& nv_values();
-  void save();  // writes every memory atomically (temp file + rename) when persistence is on
+  void save();  // writes the values when they may have changed; after every request
 
   // Register access through the model, honouring the fault hooks.
   std::uint32_t read_register(std::uint32_t addr);

@@ -160,7 +160,7 @@ int Emulator::open(const char* path, int) {
   Board& board = **it;
   if (board.faults.open_error != 0) return fail(board.faults.open_error);
   int fd = next_fd_++;
-  descriptors_.emplace(fd, Descriptor{&board, board.drivermagic, {}, false});
+  descriptors_.emplace(fd, Descriptor{&board, board.drivermagic, {}});
   return fd;
 }
 
@@ -168,8 +168,7 @@ int Emulator::close(int fd) {
   std::lock_guard guard(mutex_);
   Descriptor* descriptor = find(fd);
   if (!descriptor) return fail(EBADF);
-  // The library's node search opens and closes every node; only a used descriptor saves.
-  if (descriptor->used) descriptor->board->save();
+  descriptor->board->save();
   descriptors_.erase(fd);
   changed_.notify_all();
   return 0;
@@ -222,7 +221,6 @@ int Emulator::ioctl(int fd, unsigned long request, void* record) {
   std::memcpy(copy.data(), record, copy.size());
   Exchange exchange(copy);
   exchange.bind(&descriptor->tickets);
-  descriptor->used = true;
   Board& board = *descriptor->board;
   clock_.advance(transport_ns(board, exchange));
   int reply = board.dispatch(exchange);

@@ -83,7 +83,6 @@ class Emulator {
     Board* board;
     std::uint32_t magic;  // what later requests must carry
     Tickets tickets;
-    bool used = false;  // has carried a request, so closing it may have something to save
   };
   Descriptor* find(int fd);
   static bool magic_fits(const Descriptor& descriptor, const orvel_base& header);

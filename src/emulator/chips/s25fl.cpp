@@ -49,7 +49,17 @@ S25fl::S25fl(SectorStore store, const EmulatedClock& clock)
     : S25fl(std::move(store), clock, Setup{}) {}
 
 S25fl::S25fl(SectorStore store, const EmulatedClock& clock, Setup setup)
-    : store_(std::move(store)), clock_(&clock), setup_(setup), config_(setup.config) {}
+    : S25fl(std::move(store), {}, clock, setup) {}
+
+S25fl::S25fl(SectorStore store, std::span<std::uint8_t> registers, const EmulatedClock& clock,
+             Setup setup)
+    : store_(std::move(store)),
+      clock_(&clock),
+      setup_(setup),
+      own_config_{setup.config},
+      config_(registers.empty() ? std::span<std::uint8_t>(own_config_) : registers.first(1)) {
+  config_[0] &= ~kFreeze;  // the one volatile bit
+}
 
 bool S25fl::is_program(std::uint8_t opcode) { return is_kind(opcode, Kind::program); }
 bool S25fl::is_read(std::uint8_t opcode) { return is_kind(opcode, Kind::read); }
@@ -120,7 +130,7 @@ std::uint32_t S25fl::query(std::uint8_t opcode) {
     case kReadId:
       return setup_.rdid;
     case kReadConfig:
-      return config_;
+      return config_[0];
     case kBankRead:
       return bank_;
     default:
@@ -151,7 +161,7 @@ void S25fl::clear_errors() { errors_ = 0; }
 void S25fl::write_registers(std::uint32_t data) {
   if (!may_modify()) return;
   // One-time programmable bits can be set, never cleared.
-  config_ = (data & 0xFF & ~kOtpBits) | ((config_ | data) & kOtpBits);
+  config_[0] = static_cast<std::uint8_t>((data & 0xFF & ~kOtpBits) | ((config_[0] | data) & kOtpBits));
   start(setup_.register_ns, false, 0);
 }
 
@@ -167,7 +177,7 @@ void S25fl::erase(std::uint8_t opcode, std::uint32_t sent) {
 
 void S25fl::program(std::uint8_t opcode, std::uint32_t sent, std::span<const std::uint8_t> bytes) {
   if (!is_program(opcode) || !accepts(opcode)) return;
-  if (addressed(opcode)->quad && (config_ & kQuad) == 0) return;
+  if (addressed(opcode)->quad && (config_[0] & kQuad) == 0) return;
   const auto address = array_address(opcode, sent);
   if (!address || !may_modify()) return;
   start(setup_.program_ns, setup_.fail_program, kProgramError);
@@ -196,7 +206,7 @@ void S25fl::each_run(std::uint32_t address, std::size_t size, Run run) {
 
 void S25fl::read(std::uint8_t opcode, std::uint32_t sent, std::span<std::uint8_t> bytes) {
   const auto address = is_read(opcode) && accepts(opcode) ? array_address(opcode, sent) : std::nullopt;
-  if (!address || (addressed(opcode)->quad && (config_ & kQuad) == 0)) {
+  if (!address || (addressed(opcode)->quad && (config_[0] & kQuad) == 0)) {
     std::fill(bytes.begin(), bytes.end(), 0xFF);  // nothing driven
     return;
   }

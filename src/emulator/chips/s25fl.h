@@ -8,6 +8,7 @@
 // selects, and are cut short (ignored) once the bank register asks for 4-byte addresses.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -54,7 +55,9 @@ class S25fl {
   static constexpr std::uint32_t kWriteEnableLatch = 0x02;
   static constexpr std::uint32_t kEraseError = 0x20;
   static constexpr std::uint32_t kProgramError = 0x40;
-  // Configuration register 1: quad mode, and the one-time programmable bits.
+  // Configuration register 1: quad mode, the one-time programmable bits, and FREEZE, its one
+  // volatile bit.
+  static constexpr std::uint32_t kFreeze = 0x01;
   static constexpr std::uint32_t kQuad = 0x02;
   static constexpr std::uint32_t kOtpBits = 0x3C;
   // Bank address register: four-byte addresses for the 3-byte instructions; BA24.
@@ -80,8 +83,15 @@ class S25fl {
   // new); sectors are asked for only when they are touched.
   using SectorStore = std::function<std::span<std::uint8_t>(std::uint32_t sector)>;
 
+  // `registers` holds the non-volatile bits of the configuration register (empty: kept by the
+  // chip); a new one starts as `setup.config` says.
   S25fl(SectorStore store, const EmulatedClock& clock);
   S25fl(SectorStore store, const EmulatedClock& clock, Setup setup);
+  S25fl(SectorStore store, std::span<std::uint8_t> registers, const EmulatedClock& clock,
+        Setup setup);
+  S25fl(const S25fl&) = delete;
+  S25fl& operator=(const S25fl&) = delete;
+  S25fl(S25fl&&) = delete;
 
   // An instruction sent with a written data word (WREN, RESET, BRWR, CLSR, WRR, SE, 4SE).
   void instruction(std::uint8_t opcode, std::uint32_t address, std::uint32_t data);
@@ -105,7 +115,7 @@ class S25fl {
 
   Setup& setup() { return setup_; }
   std::uint32_t status() const;
-  std::uint32_t config() const { return config_; }
+  std::uint32_t config() const { return config_[0]; }
   bool four_byte_addresses() const { return bank_ & kExtendedAddress; }
   unsigned erases(std::uint32_t sector) const;
   unsigned programs(std::uint32_t sector) const;
@@ -133,7 +143,8 @@ class S25fl {
   SectorStore store_;
   const EmulatedClock* clock_;
   Setup setup_;
-  std::uint32_t config_;
+  std::array<std::uint8_t, 1> own_config_;
+  std::span<std::uint8_t> config_;  // configuration register 1
   std::uint32_t bank_ = 0;
   bool wel_ = false;
   std::uint32_t errors_ = 0;

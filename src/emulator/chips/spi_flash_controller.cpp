@@ -4,12 +4,13 @@ namespace quelt::emu {
 
 SpiFlashController::SpiFlashController(std::array<S25fl::SectorStore, kChips> stores,
                                        const EmulatedClock& clock)
-    : SpiFlashController(std::move(stores), clock, S25fl::Setup{}) {}
+    : SpiFlashController(std::move(stores), {}, clock, S25fl::Setup{}) {}
 
 SpiFlashController::SpiFlashController(std::array<S25fl::SectorStore, kChips> stores,
+                                       std::array<std::span<std::uint8_t>, kChips> registers,
                                        const EmulatedClock& clock, const S25fl::Setup& setup) {
-  chips_.reserve(kChips);
-  for (auto& store : stores) chips_.emplace_back(std::move(store), clock, setup);
+  for (unsigned n = 0; n < kChips; ++n)
+    chips_.emplace_back(std::move(stores[n]), registers[n], clock, setup);
 }
 
 std::uint32_t SpiFlashController::read(std::uint32_t addr) {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <span>
 #include <vector>
 
@@ -30,8 +31,10 @@ class SpiFlashController {
 
   // `stores[n]` holds the sectors of chip n.
   SpiFlashController(std::array<S25fl::SectorStore, kChips> stores, const EmulatedClock& clock);
-  SpiFlashController(std::array<S25fl::SectorStore, kChips> stores, const EmulatedClock& clock,
-                     const S25fl::Setup& setup);
+  // `registers[n]` holds the non-volatile register bits of chip n (empty: kept by the chip).
+  SpiFlashController(std::array<S25fl::SectorStore, kChips> stores,
+                     std::array<std::span<std::uint8_t>, kChips> registers,
+                     const EmulatedClock& clock, const S25fl::Setup& setup);
 
   static bool claims(std::uint32_t addr) { return addr >= kBase && addr < kEnd; }
   std::uint32_t read(std::uint32_t addr);
@@ -70,7 +73,7 @@ class SpiFlashController {
   void program(unsigned n, std::uint8_t opcode, std::uint32_t address);
   void fill(unsigned n, std::uint8_t opcode, std::uint32_t address);
 
-  std::vector<S25fl> chips_;
+  std::deque<S25fl> chips_;  // in place: a chip may hold its own registers
   std::array<std::uint32_t, kChips> address_{};
   std::array<std::uint8_t, kPageBufferSize> page_{};
 };
