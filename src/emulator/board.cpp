@@ -74,27 +74,36 @@ void Board::write_register(std::uint32_t addr, std::uint32_t value) {
   model_->write_register(*this, addr, value);
 }
 
-unsigned Board::exchanges(std::uint32_t code) const {
-  auto it = arrived_.find(code);
-  return it == arrived_.end() ? 0 : it->second;
+unsigned Board::CodeCounts::at(std::uint32_t code) const {
+  if (code < low_.size()) return low_[code];
+  auto it = high_.find(code);
+  return it == high_.end() ? 0 : it->second;
 }
+
+unsigned Board::exchanges(std::uint32_t code) const { return arrived_.at(code); }
 
 int Board::dispatch(Exchange& exchange) {
   ++arrived_[exchange.code()];
-  keep_in_log(exchange);
+  RequestLogEntry* logged = keep_in_log(exchange);
   int reply = answer(exchange);
-  if (!log.empty()) log.back().reply = reply;
+  if (logged) logged->reply = reply;
   save();
   return reply;
 }
 
-void Board::keep_in_log(const Exchange& exchange) {
-  if (log_limit == 0) return;
-  // Long programming runs send millions of requests; the recent ones are what tests look at.
-  if (log.size() >= log_limit) log.erase(log.begin(), log.begin() + (log.size() + 1) / 2);
+// Long programming runs send millions of requests; the recent ones are what tests look at.
+RequestLogEntry* Board::keep_in_log(const Exchange& exchange) {
+  if (log_limit == 0) return nullptr;
+  RequestLogEntry* entry = log.add(log_limit);
+  if (!entry) return nullptr;
   auto bytes = exchange.bytes();
-  log.push_back({exchange.code(), static_cast<std::uint32_t>(bytes.size()), 0, word(bytes, 4),
-                 word(bytes, 5), std::vector<std::uint8_t>(bytes.begin(), bytes.end())});
+  entry->code = exchange.code();
+  entry->size = static_cast<std::uint32_t>(bytes.size());
+  entry->reply = 0;
+  entry->word4 = word(bytes, 4);
+  entry->word5 = word(bytes, 5);
+  entry->record.assign(bytes, log.whole_records);
+  return entry;
 }
 
 int Board::answer(Exchange& exchange) {

@@ -5,6 +5,7 @@
 // to it; it does not change what is declared here.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +21,7 @@
 
 #include "emulator/answers/board_states.h"
 #include "emulator/emulated_clock.h"
+#include "emulator/request_log.h"
 #include "quelt_driver.h"
 
 namespace quelt::emu {
@@ -117,16 +119,6 @@ struct Faults {
   };
   std::vector<Defer> defer;
   int open_error = 0;  // errno for every open of the board's node (e.g. EBUSY); 0: opens succeed
-};
-
-// What the board has seen.
-struct RequestLogEntry {
-  std::uint32_t code;
-  std::uint32_t size;
-  int reply;
-  std::uint32_t word4;  // first field after the header (0 if the record has none)
-  std::uint32_t word5;
-  std::vector<std::uint8_t> record;  // the record as it arrived (before the answer)
 };
 
 // Behaviour that differs per board model (velorahdmi, tarsel, generic).
@@ -240,8 +232,8 @@ class Board {
 
   Faults faults;
   BoardStates states;  // of the request answers, one per capability
-  std::vector<RequestLogEntry> log;
-  std::size_t log_limit = 10000;  // when reached, the older half of the log is dropped; 0: no log
+  RequestLog log;                  // log.whole_records keeps records whole
+  std::size_t log_limit = 10000;  // the latest requests kept; 0: no log
   unsigned exchanges(std::uint32_t code) const;  // number of requests with this code
 
   // Handles one validated request and returns the cmd_reply to store.
@@ -257,11 +249,21 @@ class Board {
   std::unique_ptr<Store> store_;
   struct Memory;
   std::unique_ptr<Memory> memory_;
-  std::map<std::uint32_t, unsigned> arrived_;  // requests by code
-  std::map<std::uint32_t, unsigned> awake_;    // requests by code the board was awake for
+  // Requests by code, and requests by code that the board was awake for.
+  class CodeCounts {
+   public:
+    unsigned& operator[](std::uint32_t code) { return code < low_.size() ? low_[code] : high_[code]; }
+    unsigned at(std::uint32_t code) const;
+
+   private:
+    std::array<unsigned, 256> low_{};  // every code the library sends
+    std::map<std::uint32_t, unsigned> high_;
+  };
+  CodeCounts arrived_;
+  CodeCounts awake_;
 
   int answer(Exchange& exchange);
-  void keep_in_log(const Exchange& exchange);
+  RequestLogEntry* keep_in_log(const Exchange& exchange);
   void load_nv();
 };
 
@@ -271,6 +273,27 @@ Handler find_handler(std::uint32_t code);
 // The size of the record of a request code as the driver knows it (record_sizes.cpp); 0 when
 // unknown. The driver reads and writes no more of a record than this, whatever cmd_size says.
 std::uint32_t record_size(std::uint32_t code);
+// The same, knowing the record's first field: a register access (a debug request) uses only
+// the fields before the data area.
+std::uint32_t record_size(std::uint32_t code, std::uint32_t first_field);
+bool is_register_access(std::uint32_t debug_id);
+
+// The fields of the debug request before its data area: all that a register access uses.
+struct DebugFields {
+  orvel_base base;
+  std::uint32_t debug;
+  std::uint32_t offset;
+  std::uint32_t value;
+  std::uint32_t result;
+  std::uint32_t card;
+  std::uint32_t resulthigh;
+  std::uint32_t valuehigh;
+  std::uint32_t datacount;
+};
+static_assert(sizeof(DebugFields) == offsetof(orvel_debug, data));
+static_assert(offsetof(DebugFields, offset) == offsetof(orvel_debug, offset));
+static_assert(offsetof(DebugFields, value) == offsetof(orvel_debug, value));
+static_assert(offsetof(DebugFields, result) == offsetof(orvel_debug, result));
 
 // Board models by name (models.cpp); nullptr for an unknown model.
 std::unique_ptr<Model> make_model(std::string_view name);

@@ -38,13 +38,14 @@ void EmulatedClock::set_mode(Mode mode) {
   if (mode == Mode::real_time) {
     real_offset_ = static_cast<std::int64_t>(now - monotonic_ns());
   } else {
-    virtual_now_ = now;
+    virtual_now_ = now - charged_;
   }
   mode_ = mode;
 }
 
 std::uint64_t EmulatedClock::now_ns() const {
-  if (is_virtual()) return virtual_now_.load(std::memory_order_relaxed);
+  if (is_virtual())
+    return virtual_now_.load(std::memory_order_relaxed) + charged_.load(std::memory_order_relaxed);
   return monotonic_ns() + static_cast<std::uint64_t>(real_offset_.load(std::memory_order_relaxed));
 }
 
@@ -67,8 +68,11 @@ void EmulatedClock::wait_until(std::uint64_t at) {
     return;
   }
   // Another thread may have moved the clock past `at` already; time never runs back.
-  std::uint64_t now = virtual_now_.load(std::memory_order_relaxed);
-  while (now < at && !virtual_now_.compare_exchange_weak(now, at, std::memory_order_relaxed)) {
+  std::uint64_t base = virtual_now_.load(std::memory_order_relaxed);
+  while (true) {
+    const std::uint64_t charged = charged_.load(std::memory_order_relaxed);
+    if (base + charged >= at) return;
+    if (virtual_now_.compare_exchange_weak(base, at - charged, std::memory_order_relaxed)) return;
   }
 }
 

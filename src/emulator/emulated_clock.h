@@ -27,9 +27,15 @@ class EmulatedClock {
   // Time that the clock has moved since it was made.
   std::uint64_t elapsed_ns() const { return now_ns() - origin_; }
 
-  // Time that passes while something happens in the same instant of real time (an exchange's
-  // transport): virtual time moves on, real time has passed by itself.
+  // Time that passes while something happens in the same instant of real time: virtual time
+  // moves on, real time has passed by itself.
   void advance(std::uint64_t ns);
+  // The same, for the costs that one thread at a time adds (the exchanges, which the emulator
+  // makes under its lock): cheaper, as no other thread adds to them.
+  void charge(std::uint64_t ns) {
+    if (is_virtual())
+      charged_.store(charged_.load(std::memory_order_relaxed) + ns, std::memory_order_relaxed);
+  }
   // Returns once `ns` have passed: virtual time moves on, real time is slept.
   void pause(std::uint64_t ns);
   // Returns once the clock reads `at` or later.
@@ -41,7 +47,8 @@ class EmulatedClock {
  private:
   std::atomic<Mode> mode_;
   std::uint64_t origin_;
-  std::atomic<std::uint64_t> virtual_now_;
+  std::atomic<std::uint64_t> virtual_now_;  // with charged_: the virtual time
+  std::atomic<std::uint64_t> charged_{0};
   std::atomic<std::int64_t> real_offset_{0};  // added to the monotonic clock in real time
   ov_clock seam_;
 };

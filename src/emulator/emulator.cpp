@@ -117,8 +117,9 @@ void Emulator::uninstall_clock() {
 std::vector<std::uint32_t> Emulator::pending() const {
   std::lock_guard guard(mutex_);
   std::vector<std::uint32_t> running;
-  for (const auto& [fd, descriptor] : descriptors_) {
-    auto ids = descriptor.tickets.running();
+  for (const auto& descriptor : descriptors_) {
+    if (!descriptor) continue;
+    auto ids = descriptor->tickets.running();
     running.insert(running.end(), ids.begin(), ids.end());
   }
   return running;
@@ -126,8 +127,8 @@ std::vector<std::uint32_t> Emulator::pending() const {
 
 bool Emulator::complete(std::uint32_t ticket, std::optional<int> answer) {
   std::lock_guard guard(mutex_);
-  for (auto& [fd, descriptor] : descriptors_) {
-    if (descriptor.tickets.complete(*descriptor.board, ticket, answer)) {
+  for (auto& descriptor : descriptors_) {
+    if (descriptor && descriptor->tickets.complete(*descriptor->board, ticket, answer)) {
       changed_.notify_all();
       return true;
     }
@@ -137,12 +138,15 @@ bool Emulator::complete(std::uint32_t ticket, std::optional<int> answer) {
 
 std::size_t Emulator::open_descriptors() const {
   std::lock_guard guard(mutex_);
-  return descriptors_.size();
+  return static_cast<std::size_t>(
+      std::count_if(descriptors_.begin(), descriptors_.end(), [](const auto& d) { return d != nullptr; }));
 }
 
+// Descriptors are numbered from kFirstFd by their slot, as the lowest free number, like a
+// kernel's.
 Emulator::Descriptor* Emulator::find(int fd) {
-  auto it = descriptors_.find(fd);
-  return it == descriptors_.end() ? nullptr : &it->second;
+  const auto slot = static_cast<std::size_t>(fd - kFirstFd);
+  return fd >= kFirstFd && slot < descriptors_.size() ? descriptors_[slot].get() : nullptr;
 }
 
 std::uint32_t Emulator::next_ticket() {
@@ -159,9 +163,10 @@ int Emulator::open(const char* path, int) {
   if (it == boards_.end()) return fail(ENOENT);
   Board& board = **it;
   if (board.faults.open_error != 0) return fail(board.faults.open_error);
-  int fd = next_fd_++;
-  descriptors_.emplace(fd, Descriptor{&board, board.drivermagic, {}});
-  return fd;
+  auto slot = std::find(descriptors_.begin(), descriptors_.end(), nullptr);
+  if (slot == descriptors_.end()) slot = descriptors_.insert(slot, nullptr);
+  *slot = std::make_unique<Descriptor>(Descriptor{&board, board.drivermagic, {}});
+  return kFirstFd + static_cast<int>(slot - descriptors_.begin());
 }
 
 int Emulator::close(int fd) {
@@ -169,7 +174,7 @@ int Emulator::close(int fd) {
   Descriptor* descriptor = find(fd);
   if (!descriptor) return fail(EBADF);
   descriptor->board->save();
-  descriptors_.erase(fd);
+  descriptors_[static_cast<std::size_t>(fd - kFirstFd)].reset();
   changed_.notify_all();
   return 0;
 }
@@ -196,10 +201,15 @@ void Emulator::learn_magic(Descriptor& descriptor, int open_reply) {
 
 // How much of a record the driver reads and writes back: never more than cmd_size, nor more
 // than the request's record, nor, for the collecting request, more than was posted.
-std::uint32_t Emulator::record_extent(Descriptor& descriptor, const orvel_base& header) const {
+std::uint32_t Emulator::record_extent(Descriptor& descriptor, const orvel_base& header,
+                                      const void* record) const {
+  std::uint32_t first_field = 0;
+  if (header.cmd_size >= sizeof header + sizeof first_field)
+    std::memcpy(&first_field, static_cast<const std::uint8_t*>(record) + sizeof header,
+                sizeof first_field);
   std::uint32_t known = header.cmd_code == HL_CMD_ASYNC_RESULT
                             ? descriptor.tickets.posted_size(header.cmd_reply)
-                            : record_size(header.cmd_code);
+                            : record_size(header.cmd_code, first_field);
   if (header.cmd_code == HL_CMD_ASYNC_RESULT) known = std::max<std::uint32_t>(known, sizeof header);
   return known == 0 ? header.cmd_size : std::min(header.cmd_size, known);
 }
@@ -216,13 +226,16 @@ int Emulator::ioctl(int fd, unsigned long request, void* record) {
   if (header.cmd_size < sizeof header || header.cmd_size > kMaxRecord) return fail(EINVAL);
   if (!magic_fits(*descriptor, header)) return fail(EBADMSG);
 
-  // The driver works on its own copy, as a kernel driver would.
-  std::vector<std::uint8_t> copy(record_extent(*descriptor, header));
-  std::memcpy(copy.data(), record, copy.size());
+  // The driver works on its own copy, as a kernel driver would: of what it reads, in a buffer
+  // that is made once.
+  const std::uint32_t extent = record_extent(*descriptor, header, record);
+  if (scratch_.size() < extent) scratch_.resize(std::max<std::size_t>(extent, 2 * scratch_.size()));
+  const std::span<std::uint8_t> copy(scratch_.data(), extent);
+  std::memcpy(copy.data(), record, extent);
   Exchange exchange(copy);
   exchange.bind(&descriptor->tickets);
   Board& board = *descriptor->board;
-  clock_.advance(transport_ns(board, exchange));
+  clock_.charge(transport_ns(board, exchange));
   int reply = board.dispatch(exchange);
 
   if (exchange.deferred()) {
@@ -233,8 +246,8 @@ int Emulator::ioctl(int fd, unsigned long request, void* record) {
   }
   exchange.header().cmd_reply = static_cast<std::uint32_t>(reply);
   if (header.cmd_code == HL_CMD_OPEN) learn_magic(*descriptor, reply);
-  std::memcpy(record, copy.data(), copy.size());
-  changed_.notify_all();
+  std::memcpy(record, copy.data(), extent);
+  if (waiters_ > 0) changed_.notify_all();
   return 0;
 }
 
@@ -306,7 +319,7 @@ int Emulator::wait(int fd, std::int32_t ticket, std::int32_t timeout_ms) {
 // its answer.
 std::uint64_t Emulator::transport_ns(const Board& board, const Exchange& exchange) {
   if (exchange.code() == HL_CMD_DEBUG) {
-    if (const auto* debug = exchange.as<orvel_debug>();
+    if (const auto* debug = exchange.as<DebugFields>();
         debug && (debug->debug == HL_DEBUG_CSR_WRITE || debug->debug == HL_DEBUG_BRIDGE_WRITE))
       return board.write_ns;
   }

@@ -8,7 +8,6 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -87,7 +86,8 @@ class Emulator {
   Descriptor* find(int fd);
   static bool magic_fits(const Descriptor& descriptor, const orvel_base& header);
   static void learn_magic(Descriptor& descriptor, int open_reply);
-  std::uint32_t record_extent(Descriptor& descriptor, const orvel_base& header) const;
+  std::uint32_t record_extent(Descriptor& descriptor, const orvel_base& header,
+                              const void* record) const;
   std::uint32_t next_ticket();
   int wait(int fd, std::int32_t ticket, std::int32_t timeout_ms);
   static std::uint64_t transport_ns(const Board& board, const Exchange& exchange);
@@ -99,8 +99,9 @@ class Emulator {
   std::condition_variable changed_;  // a request was answered or ended, a descriptor closed
   int waiters_ = 0;                  // threads waiting on `changed_`
   std::vector<std::unique_ptr<Board>> boards_;
-  std::map<int, Descriptor> descriptors_;
-  int next_fd_ = 1000;
+  static constexpr int kFirstFd = 1000;
+  std::vector<std::unique_ptr<Descriptor>> descriptors_;  // by fd - kFirstFd; null: closed
+  std::vector<std::uint8_t> scratch_;                     // the driver's copy of a record
   std::uint32_t next_ticket_ = 0;
   std::filesystem::path nv_dir_;
   std::string error_;

@@ -41,11 +41,6 @@ void SpiFlashController::write(std::uint32_t addr, std::uint32_t value) {
   }
 }
 
-SpiFlashController::Chips SpiFlashController::targets(unsigned window) const {
-  if (window == kAllChipsWindow) return {0, kChips, address_[0]};
-  return {window, window + 1, address_[window]};
-}
-
 // A read instruction's data goes to the page buffer; other instructions answer in the register.
 std::uint32_t SpiFlashController::read_command(unsigned window, std::uint8_t opcode) {
   Chips chips = targets(window);

@@ -65,7 +65,10 @@ class SpiFlashController {
     unsigned end;
     std::uint32_t address;
   };
-  Chips targets(unsigned window) const;
+  Chips targets(unsigned window) const {
+    if (window == kAllChipsWindow) return {0, kChips, address_[0]};
+    return {window, window + 1, address_[window]};
+  }
   std::uint32_t read_command(unsigned window, std::uint8_t opcode);
   void write_command(unsigned window, std::uint8_t opcode, std::uint32_t value);
   std::uint32_t page_word(std::uint32_t reg) const;
