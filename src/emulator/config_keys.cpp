@@ -19,6 +19,9 @@ bool is_status_field(std::string_view rest) {
                      [rest](const RecordField& field) { return field.name == rest; });
 }
 
+// A query code, for the driver's answer to it.
+bool is_query_code(std::string_view rest) { return parse_number(rest).has_value(); }
+
 // The six board words of request 96.
 bool is_board_word(std::string_view rest) { return rest.size() == 1 && rest[0] >= '0' && rest[0] <= '5'; }
 
@@ -50,6 +53,10 @@ constexpr std::array key_table = {
             "error code of the failcode request"},
     KeyDecl{"sleep", kAllModels, K::number, 0, kWord, {}, "0",
             "the first N requests are answered 219 (driver asleep)"},
+    KeyDecl{"query.<code>", kAllModels, K::number, 0, kWord, {}, "none",
+            "the driver's answer to the query of that code", is_query_code},
+    KeyDecl{"optionstore", kAllModels, K::flag, 0, 1, {}, "1",
+            "0: a driver without an option store (load and save answer 3)"},
     // Time.
     KeyDecl{"clock", kAllModels, K::choice, 0, 0, "virtual|real", "virtual",
             "virtual: busy times and pauses cost no real time; real: they are waited for"},

@@ -56,6 +56,9 @@ constexpr Malformed malformed[] = {
     {"velorahdmi:bridge=0xCA", "board 1: key \"bridge\" is tarsel's, not velorahdmi's"},
     {"generic:video.nosuchfield=1", "board 1: unknown key \"video.nosuchfield\"; generic takes "},
     {"velorahdmi;velorahdmi:bogus=1", "board 2: unknown key \"bogus\"; velorahdmi takes "},
+    {"generic:query.temp=5", "board 1: unknown key \"query.temp\"; generic takes "},
+    {"generic:query.87=warm", "board 1: query.87 \"warm\" is not a number"},
+    {"generic:optionstore=no", "board 1: optionstore \"no\" is not 0 or 1"},
 };
 
 // The message, and for an unknown key the start of it: the list of keys follows.
@@ -93,13 +96,15 @@ TEST(EmulateConfig, FamiliesTakeTheFieldsOfTheirRecords) {
 }
 
 TEST(BoardIdentity, ComesFromKeysElseFromTheModel) {
-  Emulator emulator("generic:serial=4711,devtype=26,driverversion=6.1.2.3,epld=0x00010203;generic");
+  Emulator emulator(
+      "generic:serial=4711,devtype=26,driverversion=6.1.2.3,epld=0x00010203,query.87=0x2D;generic");
   ASSERT_EQ(emulator.error(), "");
   const Board& keyed = emulator.board(0);
   EXPECT_EQ(keyed.serial, 4711u);
   EXPECT_EQ(keyed.devtype, 26u);
   EXPECT_EQ(keyed.driverversion, 0x03060102u);  // fix in the top byte
   EXPECT_EQ(keyed.epld, 0x00010203u);
+  EXPECT_EQ(keyed.queries.at(87), 45u);
   const Board& plain = emulator.board(1);
   EXPECT_EQ(plain.serial, 100002u);  // its position in the list
   EXPECT_EQ(plain.driverversion, 0x00060000u);
