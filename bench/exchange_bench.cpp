@@ -20,17 +20,22 @@ void ChipModelRead(benchmark::State& state) {
 }
 BENCHMARK(ChipModelRead);
 
+// Card 0 of the installed emulator, or nullptr (the benchmark then reports the error).
+hl_handle* open_card(benchmark::State& state) {
+  hl_handle* hl = nullptr;
+  char setup[] = "PCI,card:0";
+  if (hl_openex(&hl, setup, 14, 0, 0, 0) == HL_OK) return hl;
+  state.SkipWithError("open failed");
+  return nullptr;
+}
+
 // Argument: 1 with the request log, 0 without.
 void CsrrThroughTheLibrary(benchmark::State& state) {
   quelt::emu::Emulator emulator("tarsel");
   if (state.range(0) == 0) emulator.board(0).log_limit = 0;
   emulator.install();
-  hl_handle* hl = nullptr;
-  char setup[] = "PCI,card:0";
-  if (hl_openex(&hl, setup, 14, 0, 0, 0) != HL_OK) {
-    state.SkipWithError("open failed");
-    return;
-  }
+  hl_handle* hl = open_card(state);
+  if (!hl) return;
   for (auto _ : state) benchmark::DoNotOptimize(hl_csrr(hl, kFlashStatus, 0));
   hl_close(hl);
   state.SetLabel(state.range(0) ? "log on" : "log off");
@@ -45,12 +50,8 @@ int answer_at_once(int, unsigned long, void* record) {
 void CsrrWithAnInstantDriver(benchmark::State& state) {
   quelt::emu::Emulator emulator("tarsel");
   emulator.install();
-  hl_handle* hl = nullptr;
-  char setup[] = "PCI,card:0";
-  if (hl_openex(&hl, setup, 14, 0, 0, 0) != HL_OK) {
-    state.SkipWithError("open failed");
-    return;
-  }
+  hl_handle* hl = open_card(state);
+  if (!hl) return;
   static ov_platform_ops instant;
   instant = *ov_platform();
   instant.ioctl = answer_at_once;

@@ -71,10 +71,11 @@ std::uint64_t digest_of(const Record& record) {
 
 std::uint64_t round_up(std::uint64_t n) { return (n + kPage - 1) / kPage * kPage; }
 
-bool read_at(int fd, void* into, std::size_t size, std::uint64_t at) {
-  auto* bytes = static_cast<std::uint8_t*>(into);
+// All of `size` bytes at `at`, through pread or pwrite.
+template <class Bytes, class Transfer>
+bool whole(int fd, Bytes* bytes, std::size_t size, std::uint64_t at, Transfer transfer) {
   while (size > 0) {
-    ssize_t n = ::pread(fd, bytes, size, static_cast<off_t>(at));
+    ssize_t n = transfer(fd, bytes, size, static_cast<off_t>(at));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     bytes += n;
@@ -84,17 +85,12 @@ bool read_at(int fd, void* into, std::size_t size, std::uint64_t at) {
   return true;
 }
 
+bool read_at(int fd, void* into, std::size_t size, std::uint64_t at) {
+  return whole(fd, static_cast<std::uint8_t*>(into), size, at, ::pread);
+}
+
 bool write_at(int fd, const void* from, std::size_t size, std::uint64_t at) {
-  const auto* bytes = static_cast<const std::uint8_t*>(from);
-  while (size > 0) {
-    ssize_t n = ::pwrite(fd, bytes, size, static_cast<off_t>(at));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes += n;
-    size -= static_cast<std::size_t>(n);
-    at += static_cast<std::uint64_t>(n);
-  }
-  return true;
+  return whole(fd, static_cast<const std::uint8_t*>(from), size, at, ::pwrite);
 }
 
 template <std::size_t N>

@@ -114,12 +114,7 @@ TEST_F(Clock, AProgramRequestTakesItsTimePerMiBWritten) {
   std::vector<unsigned char> staging(8388608, 0);
   std::fill_n(staging.begin(), 1 << 20, 0x5A);
   char description[256] = "spartan";
-  orvel_jtag request{};
-  request.data_addr = reinterpret_cast<std::uintptr_t>(staging.data());
-  request.description = reinterpret_cast<std::uintptr_t>(description);
-  request.data_size = static_cast<std::uint32_t>(staging.size());
-  request.command = 15;
-  request.chip = 4;  // 1 MiB
+  orvel_jtag request = program_request(4, staging, description);  // 1 MiB
   EXPECT_EQ(answer(fd, HL_CMD_JTAG, request), HL_OK);
   EXPECT_EQ(elapsed(), 100 * kMs);
 }

@@ -18,13 +18,14 @@
 
 #include "emulator/emulator.h"
 #include "emulator/models/tarsel.h"
+#include "emulator/node_fixture.h"
 #include "emulator/nv_store.h"
 #include "quelt_bootstrap.h"
 #include "quelt_clib.h"
 
 extern char** environ;
 
-namespace quelt::emu {
+namespace quelt::emu::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -33,17 +34,12 @@ using namespace std::chrono_literals;
 
 class KilledRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "quelt-kill-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-  }
+  void SetUp() override { ASSERT_FALSE(dir.empty()); }
   void TearDown() override {
     if (child > 0) {
       ::kill(child, SIGKILL);
       ::waitpid(child, nullptr, 0);
     }
-    fs::remove_all(dir);
   }
   // Waits until `ready` holds for the board file (read as it stands), at most a minute.
   template <class Ready>
@@ -64,7 +60,8 @@ class KilledRun : public ::testing::Test {
     child = -1;
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
   }
-  fs::path dir;
+  ScratchDir scratch;
+  const fs::path& dir = scratch.path();
   pid_t child = -1;
 };
 
@@ -216,4 +213,4 @@ TEST_F(KilledRun, AVirtex7ProgrammingKilledMidImageIsBroughtBitExactByARerun) {
 }
 
 }  // namespace
-}  // namespace quelt::emu
+}  // namespace quelt::emu::testing

@@ -18,15 +18,7 @@ namespace fs = std::filesystem;
 
 class Persistence : public NodeTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "quelt-nv-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override {
-    NodeTest::TearDown();
-    fs::remove_all(dir);
-  }
+  void SetUp() override { ASSERT_FALSE(dir.empty()); }
   std::vector<std::string> files() const {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
@@ -39,7 +31,8 @@ class Persistence : public NodeTest {
     first.board(0).nv("eeprom", 256, 0x00)[0] = 0x34;
     first.board(0).nv_values()["version"] = "7.6.3.1";
   }
-  fs::path dir;
+  ScratchDir scratch;
+  const fs::path& dir = scratch.path();
 };
 
 TEST_F(Persistence, ALaterRunSeesWhatAnEarlierOneWrote) {
@@ -63,13 +56,7 @@ TEST_F(Persistence, WritesAreInTheFileAtOnce) {
   std::vector<unsigned char> staging(8388608, 0);
   staging[0] = 0x42;
   char description[256] = "firmware 20990101";
-  orvel_jtag request{};
-  request.data_addr = reinterpret_cast<std::uintptr_t>(staging.data());
-  request.description = reinterpret_cast<std::uintptr_t>(description);
-  request.data_size = static_cast<std::uint32_t>(staging.size());
-  request.command = 15;
-  request.chip = 5;
-  request.version = 0x00000203;
+  orvel_jtag request = program_request(5, staging, description, 0x00000203);
   ASSERT_EQ(answer(fd, HL_CMD_JTAG, request), 0);
 
   std::string problem;
