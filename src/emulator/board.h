@@ -252,7 +252,9 @@ class Board {
   // Requests by code, and requests by code that the board was awake for.
   class CodeCounts {
    public:
-    unsigned& operator[](std::uint32_t code) { return code < low_.size() ? low_[code] : high_[code]; }
+    unsigned& operator[](std::uint32_t code) {
+      return code < low_.size() ? low_[code] : high_[code];
+    }
     unsigned at(std::uint32_t code) const;
 
    private:

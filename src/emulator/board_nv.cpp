@@ -55,7 +55,8 @@ void Board::save() {
   store.values_touched = false;
   if (store.values == store.persisted->values()) return;
   std::string problem;
-  if (!store.persisted->save_values(store.values, problem)) warn(store.file, "not saved: " + problem);
+  if (!store.persisted->save_values(store.values, problem))
+    warn(store.file, "not saved: " + problem);
 }
 
 }  // namespace quelt::emu

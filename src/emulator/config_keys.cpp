@@ -23,7 +23,9 @@ bool is_status_field(std::string_view rest) {
 bool is_query_code(std::string_view rest) { return parse_number(rest).has_value(); }
 
 // The six board words of request 96.
-bool is_board_word(std::string_view rest) { return rest.size() == 1 && rest[0] >= '0' && rest[0] <= '5'; }
+bool is_board_word(std::string_view rest) {
+  return rest.size() == 1 && rest[0] >= '0' && rest[0] <= '5';
+}
 
 constexpr std::uint64_t kNoLimit = ~std::uint64_t{0};
 constexpr std::uint64_t kWord = 0xFFFFFFFF;
@@ -97,7 +99,8 @@ constexpr std::array key_table = {
             "audio mute word of a capture"},
     KeyDecl{"cookiehigh", kAllModels, K::number, 0, kWord, {}, "0",
             "high word of a capture's cookie"},
-    KeyDecl{"proxyid", kAllModels, K::number, 0, kWord, {}, "0", "low word of a capture's proxy id"},
+    KeyDecl{"proxyid", kAllModels, K::number, 0, kWord, {}, "0",
+            "low word of a capture's proxy id"},
     KeyDecl{"proxyidhigh", kAllModels, K::number, 0, kWord, {}, "0",
             "high word of a capture's proxy id"},
     // Status, clocks and checks.
@@ -171,7 +174,9 @@ std::string_view family_prefix(const KeyDecl& key) {
   return key.name.substr(0, key.name.find('<'));
 }
 
-bool in_range(const KeyDecl& key, std::uint64_t value) { return value >= key.low && value <= key.high; }
+bool in_range(const KeyDecl& key, std::uint64_t value) {
+  return value >= key.low && value <= key.high;
+}
 
 std::string with_or(std::string_view choices) {
   std::string text;

@@ -32,7 +32,8 @@ std::string parse_board(std::string_view entry, BoardConfig& board) {
   board.model = std::string(trim(entry.substr(0, colon)));
   if (board.model.empty()) return "no model";
   if (!is_model(board.model))
-    return "unknown model " + in_quotes(board.model) + "; the models are " + model_names(kAllModels);
+    return "unknown model " + in_quotes(board.model) + "; the models are " +
+           model_names(kAllModels);
   if (colon == std::string_view::npos) return {};
   for (std::string_view pair : split(entry.substr(colon + 1), ',')) {
     std::size_t equals = pair.find('=');

@@ -14,7 +14,9 @@ void sleep_ns(std::uint64_t ns) {
 }
 
 std::uint64_t seam_now(void* context) { return static_cast<EmulatedClock*>(context)->now_ns(); }
-void seam_pause(void* context, std::uint64_t ns) { static_cast<EmulatedClock*>(context)->pause(ns); }
+void seam_pause(void* context, std::uint64_t ns) {
+  static_cast<EmulatedClock*>(context)->pause(ns);
+}
 
 }  // namespace
 

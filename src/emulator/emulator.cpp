@@ -138,8 +138,8 @@ bool Emulator::complete(std::uint32_t ticket, std::optional<int> answer) {
 
 std::size_t Emulator::open_descriptors() const {
   std::lock_guard guard(mutex_);
-  return static_cast<std::size_t>(
-      std::count_if(descriptors_.begin(), descriptors_.end(), [](const auto& d) { return d != nullptr; }));
+  return static_cast<std::size_t>(std::count_if(descriptors_.begin(), descriptors_.end(),
+                                                [](const auto& d) { return d != nullptr; }));
 }
 
 // Descriptors are numbered from kFirstFd by their slot, as the lowest free number, like a

@@ -171,7 +171,8 @@ SlotRead read_slot(int fd, unsigned slot) {
   const std::uint64_t digest = fnv(fnv(kFnvStart, &head, offsetof(ValuesHead, digest)),
                                    bytes.data() + sizeof head, head.length);
   if (digest != head.digest) return read;
-  auto values = parse_values(std::span<const std::uint8_t>(bytes).subspan(sizeof head, head.length));
+  auto values =
+      parse_values(std::span<const std::uint8_t>(bytes).subspan(sizeof head, head.length));
   if (!values) return read;
   read = {Slot::valid, head.sequence, std::move(*values)};
   return read;
@@ -387,7 +388,8 @@ bool NvStore::save_values(const NvValues& values, std::string& problem) {
     return false;
   }
   ValuesHead head{values_sequence_ + 1, bytes.size(), 0};
-  head.digest = fnv(fnv(kFnvStart, &head, offsetof(ValuesHead, digest)), bytes.data(), bytes.size());
+  head.digest =
+      fnv(fnv(kFnvStart, &head, offsetof(ValuesHead, digest)), bytes.data(), bytes.size());
   std::vector<std::uint8_t> slot(sizeof head + bytes.size());
   std::memcpy(slot.data(), &head, sizeof head);
   std::copy(bytes.begin(), bytes.end(), slot.begin() + sizeof head);

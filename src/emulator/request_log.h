@@ -69,8 +69,12 @@ class RequestLog {
     const_iterator& operator++() { return ++at_, *this; }
     const_iterator operator++(int) { return {log_, at_++}; }
     const_iterator& operator--() { return --at_, *this; }
-    const_iterator operator+(difference_type n) const { return {log_, at_ + static_cast<std::size_t>(n)}; }
-    const_iterator operator-(difference_type n) const { return {log_, at_ - static_cast<std::size_t>(n)}; }
+    const_iterator operator+(difference_type n) const {
+      return {log_, at_ + static_cast<std::size_t>(n)};
+    }
+    const_iterator operator-(difference_type n) const {
+      return {log_, at_ - static_cast<std::size_t>(n)};
+    }
     difference_type operator-(const const_iterator& other) const {
       return static_cast<difference_type>(at_) - static_cast<difference_type>(other.at_);
     }

@@ -78,7 +78,8 @@ constexpr auto by_code = [] {
   for (const Row& row : rows) table[row.code] = row.handler;
   return table;
 }();
-static_assert(std::all_of(std::begin(rows), std::end(rows), [](const Row& r) { return r.code < kCodes; }));
+static_assert(std::all_of(std::begin(rows), std::end(rows),
+                          [](const Row& r) { return r.code < kCodes; }));
 
 }  // namespace
 

@@ -49,7 +49,8 @@ TEST(Autostart, AMalformedValueIsReportedOnceAndEmulatesNoBoard) {
 }
 
 TEST(Autostart, TheEmulatedTimeIsReportedAtTheEndWhenAsked) {
-  ProbeRun run = probe("QUELT_EMULATE=generic:readtime=250000 QUELT_EMULATE_TIME=1", "/dev/dremlo0");
+  ProbeRun run =
+      probe("QUELT_EMULATE=generic:readtime=250000 QUELT_EMULATE_TIME=1", "/dev/dremlo0");
   EXPECT_EQ(run.err, "QUELT_EMULATE: 0.000250 s of emulated time\n");  // the one open request
   EXPECT_EQ(probe("QUELT_EMULATE=generic QUELT_EMULATE_TIME=0", "/dev/dremlo0").err, "");
 }

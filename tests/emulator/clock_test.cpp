@@ -139,7 +139,8 @@ class ChipTimeouts : public ::testing::Test {
     const auto before = emulator.virtual_time();
     wait();
     const double took = std::chrono::duration<double>(emulator.virtual_time() - before).count();
-    const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - real_start).count();
+    const double real =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - real_start).count();
     std::printf("  %.3f s of virtual time in %.3f s\n", took, real);
     EXPECT_NEAR(took, paused, paused * 0.05);
   }

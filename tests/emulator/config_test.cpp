@@ -115,7 +115,8 @@ TEST(BoardIdentity, BoardsWithoutASerialDifferByTheirPosition) {
   Emulator emulator("velorahdmi;tarsel;generic:serial=7;generic");
   ASSERT_EQ(emulator.error(), "");
   const std::uint32_t serials[] = {100001, 100002, 7, 100004};
-  for (std::size_t n = 0; n < std::size(serials); ++n) EXPECT_EQ(emulator.board(n).serial, serials[n]);
+  for (std::size_t n = 0; n < std::size(serials); ++n)
+    EXPECT_EQ(emulator.board(n).serial, serials[n]) << n;
   emulator.add({"generic", {}});
   EXPECT_EQ(emulator.board(4).serial, 100005u);
 }

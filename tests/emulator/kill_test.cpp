@@ -75,7 +75,8 @@ Image builtin_image(unsigned chipid) {
   unsigned char* buffer = nullptr;
   char description[256] = {};
   Image image;
-  EXPECT_EQ(velorahdmi_bitfile(nullptr, chipid, &type, &image.version, description, &buffer, &size), 0);
+  EXPECT_EQ(
+      velorahdmi_bitfile(nullptr, chipid, &type, &image.version, description, &buffer, &size), 0);
   image.bytes.assign(buffer, buffer + size);
   return image;
 }
@@ -151,13 +152,15 @@ constexpr std::size_t kImageSize = 0x200000 + 5 * 4096;
                                    int report) {
   Emulator emulator("tarsel:clock=real", dir);
   auto& flash = emulator.board(0).model_as<TarselModel>()->flash();
-  for (unsigned c = 0; c < SpiFlashController::kChips; ++c) flash.chip(c).setup().erase_ns = 20000000;
+  for (unsigned c = 0; c < SpiFlashController::kChips; ++c)
+    flash.chip(c).setup().erase_ns = 20000000;
   flash.load_image(0, old_image);
   emulator.install();
   hl_handle* hl = nullptr;
   char setup[] = "PCI,card:0";
   bs_handle* pbs = nullptr;
-  if (hl_openex(&hl, setup, 14, 0, 0, 0) != HL_OK || bs_init_data(&pbs, nullptr, 0) != HL_OK) _exit(1);
+  if (hl_openex(&hl, setup, 14, 0, 0, 0) != HL_OK || bs_init_data(&pbs, nullptr, 0) != HL_OK)
+    _exit(1);
   pbs->hl = hl;
   static int pipe_end = report;
   pbs->progress = [](bs_handle*, std::size_t current, std::size_t) {

@@ -32,9 +32,8 @@ class PlxProgram : public TarselBoard {
   std::vector<Access> bridge_sequence() const {
     std::vector<Access> all = bridge_accesses();
     const Access status{kRead, 0x260, 0};
-    all.erase(std::unique(all.begin(), all.end(),
-                          [&](const Access& a, const Access& b) { return a == status && b == status; }),
-              all.end());
+    auto both_status = [&](const Access& a, const Access& b) { return a == status && b == status; };
+    all.erase(std::unique(all.begin(), all.end(), both_status), all.end());
     return all;
   }
 };

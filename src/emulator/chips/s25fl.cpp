@@ -161,7 +161,8 @@ void S25fl::clear_errors() { errors_ = 0; }
 void S25fl::write_registers(std::uint32_t data) {
   if (!may_modify()) return;
   // One-time programmable bits can be set, never cleared.
-  config_[0] = static_cast<std::uint8_t>((data & 0xFF & ~kOtpBits) | ((config_[0] | data) & kOtpBits));
+  const std::uint32_t kept = (config_[0] | data) & kOtpBits;
+  config_[0] = static_cast<std::uint8_t>((data & 0xFF & ~kOtpBits) | kept);
   start(setup_.register_ns, false, 0);
 }
 
@@ -205,7 +206,8 @@ void S25fl::each_run(std::uint32_t address, std::size_t size, Run run) {
 }
 
 void S25fl::read(std::uint8_t opcode, std::uint32_t sent, std::span<std::uint8_t> bytes) {
-  const auto address = is_read(opcode) && accepts(opcode) ? array_address(opcode, sent) : std::nullopt;
+  const auto address =
+      is_read(opcode) && accepts(opcode) ? array_address(opcode, sent) : std::nullopt;
   if (!address || (addressed(opcode)->quad && (config_[0] & kQuad) == 0)) {
     std::fill(bytes.begin(), bytes.end(), 0xFF);  // nothing driven
     return;

@@ -105,7 +105,9 @@ class S25fl {
   void program(std::uint32_t address, std::span<const std::uint8_t> bytes) {
     program(kQuadProgram4, address, bytes);
   }
-  void read(std::uint32_t address, std::span<std::uint8_t> bytes) { read(kQuadRead4, address, bytes); }
+  void read(std::uint32_t address, std::span<std::uint8_t> bytes) {
+    read(kQuadRead4, address, bytes);
+  }
   static bool is_program(std::uint8_t opcode);
   static bool is_read(std::uint8_t opcode);
 
