@@ -40,9 +40,6 @@ class Virtex7Program : public TarselBoard {
   void SetUp() override {
     open();
     board().log_limit = 0;  // millions of register accesses
-    // Each busy status read costs the programmer 10 ms; only the first test keeps page
-    // programs busy.
-    for (unsigned c = 0; c < kChips; ++c) flash().chip(c).setup().program_busy = 0;
   }
   SpiFlashController& flash() { return model().flash(); }
   int program(const Bytes& image, std::string* out = nullptr) {
@@ -63,7 +60,6 @@ class Virtex7Program : public TarselBoard {
 };
 
 TEST_F(Virtex7Program, ImageComesBackBitExactAndASecondRunChangesNothing) {
-  for (unsigned c = 0; c < kChips; ++c) flash().chip(c).setup().program_busy = 2;
   Bytes image = bitstream(kTwoGroups);
   std::string out;
   ASSERT_EQ(program(image, &out), HL_OK) << out;
@@ -208,7 +204,7 @@ TEST_P(Virtex7Stuck, EndsWithTheStatusCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Virtex7Stuck,
-    ::testing::Values(Stuck{"BusyForever", [](S25fl::Setup& s) { s.erase_busy = S25fl::kForever; },
+    ::testing::Values(Stuck{"BusyForever", [](S25fl::Setup& s) { s.erase_ns = S25fl::kForever; },
                             HL_ERROR_TIMEOUT,
                             "TARSEL_SPIFLASH_ERASE_SECTOR,00000000) = ", 10'000'000'000, kChips, 0},
                       Stuck{"EraseError", [](S25fl::Setup& s) { s.fail_erase = true; },
