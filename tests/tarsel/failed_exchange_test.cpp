@@ -73,15 +73,22 @@ int provider(bs_device_setup*, unsigned int chipid, unsigned int* ptype, unsigne
   return 0;
 }
 
-// What the parts keep, as far as an update can change it.
+// What the parts hold, as far as an update can change it.
 struct PartsState {
   std::vector<Bytes> machxo2_flash;
   std::vector<bool> machxo2_done;
-  std::vector<bool> machxo2_configuring;
+  std::vector<bool> machxo2_configuring;  // the one state of these that a power cycle ends
   Bytes spi_flash;
   std::vector<std::uint32_t> spi_config;
   std::vector<std::uint32_t> eeprom;
   bool operator==(const PartsState&) const = default;
+
+  // The same after a power cycle.
+  bool kept_alike(const PartsState& other) const {
+    PartsState powered_up = other;
+    powered_up.machxo2_configuring = machxo2_configuring;
+    return *this == powered_up;
+  }
 };
 
 PartsState parts_of(Board& board) {
@@ -119,30 +126,48 @@ int failing_ioctl(int fd, unsigned long request, void* record) {
   return ioctl_fault.inner->ioctl(fd, request, record);
 }
 
-enum class Fault { none, error_reply, ioctl_failure };
+enum class Fault {
+  none,
+  error_reply,    // the board answers the debug request `at` with an error
+  ioctl_failure,  // the ioctl of the debug request `at` fails
+  power_cut,      // the board loses power after `at` register writes
+};
+
+struct Run {
+  Fault fault = Fault::none;
+  unsigned at = 0;
+  bool keep_log = false;
+  bool rerun = false;  // after the fault, the update once more on the same board, powered
+};
 
 struct Outcome {
   int result = 0;
+  int rerun_result = 0;
   PartsState parts;
   unsigned exchanges = 0;        // debug requests the board received
+  unsigned writes = 0;           // register writes among them
   std::vector<Access> accesses;  // what they carried, when the log was kept
   std::string out;
 };
 
-// What the board holds before the update.
-enum class Before {
-  erased,     // erased SPI flash
-  old_image,  // an older image in the SPI flash, whose sector group needs an erase
-};
+int run_update(bs_handle* pbs, std::string& out) {
+  bs_device_setup entry{};
+  entry.name = "Tarsel";
+  entry.devtype = TarselModel::kDevtype;
+  entry.bitfile = provider;
+  entry.update = tarsel_update;
+  int result = 0;
+  out += printed([&] { result = tarsel_update(pbs, &entry, kAll); });
+  return result;
+}
 
-// One update on a fresh board; `at` is the debug request (1-based) that fails.
-Outcome update(Before before, Fault fault = Fault::none, unsigned at = 0, bool keep_log = false) {
+// One update on a fresh board whose SPI flash holds an older image, so that its sector group
+// needs an erase.
+Outcome update(const Run& run = {}) {
   Emulator emulator;
   Board& board = emulator.add(quelt::emu::BoardConfig{"tarsel", {}});
-  board.log_limit = keep_log ? 1u << 20 : 0;
-  if (before == Before::old_image) {
-    board.model_as<TarselModel>()->flash().load_image(0, Bytes(512, 0x00));
-  }
+  board.log_limit = run.keep_log ? 1u << 20 : 0;
+  board.model_as<TarselModel>()->flash().load_image(0, Bytes(512, 0x00));
   emulator.install();
 
   Outcome outcome;
@@ -152,26 +177,33 @@ Outcome update(Before before, Fault fault = Fault::none, unsigned at = 0, bool k
   EXPECT_EQ(hl_openex(&hl, setup, 14, 0, 0, 0), HL_OK);
   EXPECT_EQ(bs_init_data(&pbs, nullptr, 0), HL_OK);
   pbs->hl = hl;
-  const unsigned earlier = board.exchanges(HL_CMD_DEBUG);
-  if (fault == Fault::error_reply)
-    board.faults.fail.push_back({HL_CMD_DEBUG, earlier + at, kErrorReply});
+  const unsigned exchanges = board.exchanges(HL_CMD_DEBUG);
+  const unsigned writes = board.register_writes();
   ov_platform_ops wrapped{};
-  if (fault == Fault::ioctl_failure) {
-    ioctl_fault = {nullptr, 0, at};
-    wrapped = *ov_platform();
-    wrapped.ioctl = failing_ioctl;
-    ioctl_fault.inner = ov_platform_set(&wrapped);
+  switch (run.fault) {
+    case Fault::none:
+      break;
+    case Fault::error_reply:
+      board.faults.fail.push_back({HL_CMD_DEBUG, exchanges + run.at, kErrorReply});
+      break;
+    case Fault::ioctl_failure:
+      ioctl_fault = {nullptr, 0, run.at};
+      wrapped = *ov_platform();
+      wrapped.ioctl = failing_ioctl;
+      ioctl_fault.inner = ov_platform_set(&wrapped);
+      break;
+    case Fault::power_cut:
+      board.faults.power_cut_after_writes = writes + run.at;
+      break;
   }
-
-  bs_device_setup entry{};
-  entry.name = "Tarsel";
-  entry.devtype = TarselModel::kDevtype;
-  entry.bitfile = provider;
-  entry.update = tarsel_update;
-  outcome.out = printed([&] { outcome.result = tarsel_update(pbs, &entry, kAll); });
-
-  if (fault == Fault::ioctl_failure) ov_platform_set(ioctl_fault.inner);
-  outcome.exchanges = board.exchanges(HL_CMD_DEBUG) - earlier;
+  outcome.result = run_update(pbs, outcome.out);
+  if (run.fault == Fault::ioctl_failure) ov_platform_set(ioctl_fault.inner);
+  outcome.exchanges = board.exchanges(HL_CMD_DEBUG) - exchanges;
+  outcome.writes = board.register_writes() - writes;
+  if (run.rerun) {
+    board.faults = {};
+    outcome.rerun_result = run_update(pbs, outcome.out);
+  }
   outcome.parts = parts_of(board);
   for (const auto& logged : board.log) {
     if (logged.code != HL_CMD_DEBUG) continue;
@@ -184,10 +216,9 @@ Outcome update(Before before, Fault fault = Fault::none, unsigned at = 0, bool k
   return outcome;
 }
 
-const Outcome& clean(Before before = Before::old_image) {
-  static const Outcome from_old = update(Before::old_image, Fault::none, 0, true);
-  static const Outcome from_erased = update(Before::erased, Fault::none, 0, true);
-  return before == Before::old_image ? from_old : from_erased;
+const Outcome& clean() {
+  static const Outcome run = update({.keep_log = true});
+  return run;
 }
 
 TEST(TarselCleanUpdate, ProgramsEveryPart) {
@@ -228,7 +259,7 @@ TEST_P(TarselFailedExchange, IsTheResultOfTheUpdate) {
   const Target& t = GetParam();
   unsigned at = place_of(t);
   ASSERT_NE(at, 0u);
-  Outcome run = update(Before::old_image, Fault::error_reply, at);
+  Outcome run = update({Fault::error_reply, at});
   EXPECT_EQ(run.result, kErrorReply) << run.out;
   if (*t.message) {
     EXPECT_NE(run.out.find(std::string(t.message) + text(kErrorReply)), std::string::npos)
@@ -263,54 +294,87 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 // Every debug request of the update in turn, failed once with an error reply and once with a
-// failing ioctl, spread over shards that run side by side.
+// failing ioctl, and a power cut after every register write of the update; spread over shards
+// that run side by side.
 constexpr unsigned kShards = 4;
 
 struct Matrix {
   Fault fault;
-  int code;  // what the failed exchange answers
   unsigned shard;
 };
 
 class TarselFaultMatrix : public ::testing::TestWithParam<Matrix> {};
 
-TEST_P(TarselFaultMatrix, EveryPointReportsItsFailure) {
+TEST_P(TarselFaultMatrix, EveryPointReportsFailureOrLeavesTheBoardClean) {
   const Matrix& m = GetParam();
-  // From erased flash: every point that follows an erase would wait out its real time.
-  const Outcome& reference = clean(Before::erased);
+  const Outcome& reference = clean();
   ASSERT_EQ(reference.result, HL_OK);
+  // A failed exchange is the update's result. A power cut may go unseen, as the board takes
+  // no more writes but still answers; once the power is back, the board must be as after a
+  // clean update.
+  const bool cut = m.fault == Fault::power_cut;
+  const int code = m.fault == Fault::error_reply ? kErrorReply : HL_ERROR_IOCTL_FAILED;
+  const unsigned points_of_fault = cut ? reference.writes : reference.exchanges;
   unsigned points = 0, failed = 0, clean_board = 0;
   std::vector<unsigned> wrong;
-  for (unsigned at = 1 + m.shard; at <= reference.exchanges; at += kShards) {
-    Outcome run = update(Before::erased, m.fault, at);
+  for (unsigned at = m.shard + (cut ? 0 : 1); at < points_of_fault + (cut ? 0 : 1); at += kShards) {
+    Outcome run = update({m.fault, at});
     ++points;
-    if (run.result == m.code) {
+    if (run.result != HL_OK && (cut || run.result == code)) {
       ++failed;
-    } else if (run.result == HL_OK && run.parts == reference.parts) {
+    } else if (run.result == HL_OK &&
+               (cut ? run.parts.kept_alike(reference.parts) : run.parts == reference.parts)) {
       ++clean_board;
     } else {
       wrong.push_back(at);
     }
   }
-  std::printf("%u points: %u failed with the exchange's code, %u left the board clean\n", points,
+  std::printf("%u points: %u reported failure, %u left the board as a clean update\n", points,
               failed, clean_board);
-  EXPECT_TRUE(wrong.empty()) << wrong.size() << " points, the first at exchange " << wrong[0];
+  EXPECT_TRUE(wrong.empty()) << wrong.size() << " points, the first at " << wrong[0];
 }
 
-INSTANTIATE_TEST_SUITE_P(Points, TarselFaultMatrix, ::testing::ValuesIn([] {
-                           std::vector<Matrix> all;
-                           for (unsigned shard = 0; shard < kShards; ++shard) {
-                             all.push_back({Fault::error_reply, kErrorReply, shard});
-                             all.push_back({Fault::ioctl_failure, HL_ERROR_IOCTL_FAILED, shard});
-                           }
-                           return all;
-                         }()),
-                         [](const auto& p) {
-                           return std::string(p.param.fault == Fault::error_reply
-                                                  ? "ErrorReply"
-                                                  : "IoctlFailure") +
-                                  std::to_string(p.param.shard);
-                         });
+const char* fault_name(Fault fault) {
+  switch (fault) {
+    case Fault::error_reply:
+      return "ErrorReply";
+    case Fault::ioctl_failure:
+      return "IoctlFailure";
+    case Fault::power_cut:
+      return "PowerCut";
+    case Fault::none:
+      break;
+  }
+  return "None";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, TarselFaultMatrix, ::testing::ValuesIn([] {
+      std::vector<Matrix> all;
+      for (Fault fault : {Fault::error_reply, Fault::ioctl_failure, Fault::power_cut}) {
+        for (unsigned shard = 0; shard < kShards; ++shard) {
+          all.push_back({fault, shard});
+        }
+      }
+      return all;
+    }()),
+    [](const auto& p) { return fault_name(p.param.fault) + std::to_string(p.param.shard); });
+
+// Power lost after so many register writes of the update; once it is back, a second update
+// brings every part to what a clean update leaves.
+class TarselPowerCut : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(TarselPowerCut, RerunLeavesTheBoardAsACleanUpdate) {
+  const unsigned share = GetParam();
+  Outcome run = update({Fault::power_cut, clean().writes * share / 8, false, true});
+  EXPECT_NE(run.result, HL_OK);
+  EXPECT_EQ(run.rerun_result, HL_OK) << run.out;
+  EXPECT_EQ(run.parts, clean().parts);
+}
+
+// In eighths of the update's register writes: the CPLD, the SPI flash set-up, erase and
+// programming, the two further MachXO2 parts.
+INSTANTIATE_TEST_SUITE_P(Eighths, TarselPowerCut, ::testing::Range(0u, 8u));
 
 }  // namespace
 }  // namespace tarsel_test

@@ -2,6 +2,7 @@
 #include <numeric>
 
 #include "boards/tarsel/tarsel_protocols.h"
+#include "queltoem/clock.h"
 #include "tarsel_fixture.h"
 
 namespace quelt::emu {
@@ -140,7 +141,12 @@ TEST_P(Machxo2Failure, EndsOutOfConfigurationMode) {
   const Failure& c = GetParam();
   c.arrange(device().setup());
   std::string out;
+  std::uint64_t start = ov_clock_now_ns();
   EXPECT_EQ(program(image_of(32), &out), c.result);
+  // A device that stays busy is given up after about ten seconds.
+  if (c.result == HL_ERROR_TIMEOUT) {
+    EXPECT_NEAR(static_cast<double>(ov_clock_now_ns() - start), 10e9, 0.1e9);
+  }
   if (*c.message) {
     EXPECT_NE(out.find(std::string(c.message) + text(c.result) + "'\n"), std::string::npos) << out;
   } else {

@@ -77,7 +77,9 @@ TEST_F(PlxProgram, CommandThatStaysInProgressTimesOutAfterItsLimit) {
   std::string out;
   std::uint64_t start = ov_clock_now_ns();
   EXPECT_EQ(program(Bytes(8, 0), &out), HL_ERROR_TIMEOUT);
-  EXPECT_GE(ov_clock_now_ns() - start, 50'000'000u);
+  const std::uint64_t took = ov_clock_now_ns() - start;
+  EXPECT_GE(took, 50'000'000u);
+  EXPECT_LT(took, 60'000'000u);
   EXPECT_NE(out.find("plx_program() plx_eepromw() failed: '" + text(HL_ERROR_TIMEOUT) + "'\n"),
             std::string::npos)
       << out;

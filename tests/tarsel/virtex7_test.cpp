@@ -177,7 +177,7 @@ struct Stuck {
   void (*arrange)(S25fl::Setup&);
   int result;
   const char* step;         // the failing instruction's message, up to its code
-  std::uint64_t waited_ns;  // at least
+  std::uint64_t waited_ns;  // the wait's limit, when it is the limit that ends it
   unsigned erases;          // of the first sector, over all chips
   unsigned programs;
 };
@@ -192,7 +192,10 @@ TEST_P(Virtex7Stuck, EndsWithTheStatusCode) {
   std::string out;
   std::uint64_t start = ov_clock_now_ns();
   EXPECT_EQ(program(bitstream(8192), &out), c.result);
-  EXPECT_GE(ov_clock_now_ns() - start, c.waited_ns);
+  // The emulator's clock: waits cost the time they pause, not real time.
+  const std::uint64_t took = ov_clock_now_ns() - start;
+  EXPECT_GE(took, c.waited_ns);
+  EXPECT_LT(took, c.waited_ns + 1'000'000'000u);
   const std::string code = std::to_string(c.result) + "/" + text(c.result) + "\n";
   EXPECT_NE(out.find(std::string("virtex_program_sector: virtex_flashw(") + c.step + code),
             std::string::npos)
