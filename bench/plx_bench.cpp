@@ -9,9 +9,18 @@ namespace {
 
 using quelt::emu::PlxBridge;
 using tarsel_bench::Case;
+using tarsel_bench::EmulatedBoard;
 
 constexpr std::size_t kImageSize = PlxBridge::kEepromBytes;
-constexpr double kWordWriteS = 5e-3;
+constexpr unsigned kWords = kImageSize / 4;
+
+// Each word's write cycle and read transfer, and its exchanges: data, write enable and write
+// command with one status read; the read command with one status read and the data read.
+double floor_s(EmulatedBoard& b) {
+  const PlxBridge::Setup& eeprom = b.model().bridge().setup();
+  return kWords * (eeprom.write_ns + eeprom.read_ns) * 1e-9 +
+         tarsel_bench::transport_s(b.board(), 3.0 * kWords, 4.0 * kWords);
+}
 
 void Plx(benchmark::State& state, Case kind) {
   std::vector<unsigned char> bytes(kImageSize);
@@ -22,7 +31,7 @@ void Plx(benchmark::State& state, Case kind) {
         return plx_program(pbs, 0x00010203, "bench", image.data(),
                            static_cast<unsigned>(image.size()));
       },
-      (kImageSize / 4) * kWordWriteS);
+      floor_s);
 }
 
 }  // namespace

@@ -54,10 +54,15 @@ class EmulatedBoard {
   bool opened_ = false;
 };
 
+// The board's transport time of so many reads and writes, in seconds.
+inline double transport_s(const quelt::emu::Board& board, double reads, double writes) {
+  return (reads * board.read_ns + writes * board.write_ns) * 1e-9;
+}
+
 // What one programming run cost.
 struct Cost {
   int result = 0;
-  double elapsed_s = 0;  // on the library clock
+  double elapsed_s = 0;  // on the library clock: the emulator's virtual time
   double cpu_s = 0;      // host CPU of the process
   unsigned exchanges = 0;
 };
@@ -105,12 +110,13 @@ inline void report(benchmark::State& state, const Cost& cost, double floor_s, do
   state.counters["exchanges_per_byte"] = cost.exchanges / image_bytes;
 }
 
-// One case for a part that is written whole every time: `write(pbs, bytes)` programs it. The
-// part first gets what the case starts from: nothing, another image, or this one; for one_byte
-// the image then has one byte changed.
-template <class Write>
+// One case for a part that is written whole every time: `write(pbs, bytes)` programs it, and
+// `floor(board)` is the data-sheet floor of that work on the board's parts. The part first gets
+// what the case starts from: nothing, another image, or this one; for one_byte the image then
+// has one byte changed.
+template <class Write, class Floor>
 void run_whole_part(benchmark::State& state, Case kind, std::vector<unsigned char> bytes,
-                    Write write, double floor_s) {
+                    Write write, Floor floor) {
   for (auto _ : state) {
     EmulatedBoard b;
     if (!b.opened()) {
@@ -125,7 +131,7 @@ void run_whole_part(benchmark::State& state, Case kind, std::vector<unsigned cha
     }
     if (kind == Case::same_image || kind == Case::one_byte) measure(b, program);
     if (kind == Case::one_byte) bytes[5] ^= 0x10;
-    report(state, measure(b, program), floor_s, static_cast<double>(bytes.size()));
+    report(state, measure(b, program), floor(b), static_cast<double>(bytes.size()));
   }
 }
 

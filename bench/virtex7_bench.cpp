@@ -1,7 +1,8 @@
 // A 28 MiB Virtex-7 bitstream into the eight emulated SPI flash chips, in four kinds of run:
 // from erased flash, over flash that needs a full erase, a second run of the same image, and an
 // image with one byte changed so that a bit must rise. Each is set against the data-sheet floor
-// of its work: page programs and sector erases of the eight chips in parallel.
+// of its work: page programs and sector erases of the eight chips in parallel, and the
+// transport of the exchanges that no algorithm avoids.
 #include <vector>
 
 #include "tarsel_bench.h"
@@ -18,8 +19,6 @@ constexpr std::size_t kOneByte = (5u << 20) + 123;
 constexpr unsigned kChips = SpiFlashController::kChips;
 constexpr unsigned kPageGroup = SpiFlashController::kPageBufferSize;
 constexpr unsigned kSectorGroup = 0x200000;
-constexpr double kPageProgramS = 340e-6;
-constexpr double kSectorEraseS = 0.520;
 
 const std::vector<unsigned char>& bitstream() {
   static const std::vector<unsigned char> image = [] {
@@ -43,13 +42,12 @@ const std::vector<unsigned char>& bitstream() {
 struct Work {
   unsigned erase_rounds = 0;
   unsigned program_rounds = 0;
-  unsigned exchanges = 0;
+  unsigned reads = 0;
+  unsigned writes = 0;
 };
 
 Work work_of(SpiFlashController& flash, std::size_t image_size) {
-  constexpr unsigned kReadBack = 2 + kPageGroup / 4;          // address, read, buffer words
-  constexpr unsigned kProgram = kChips + 2 + kPageGroup / 4;  // write enables, address, command
-  constexpr unsigned kErase = 3 * kChips;                     // each chip's enable and erase
+  constexpr unsigned kBufferWords = kPageGroup / 4;
   Work w;
   w.erase_rounds = flash.total_erases() / kChips;
   w.program_rounds = flash.total_programs() / kChips;
@@ -60,9 +58,14 @@ Work work_of(SpiFlashController& flash, std::size_t image_size) {
     unsigned programs = 0;
     for (unsigned c = 0; c < kChips; ++c) programs += flash.chip(c).programs(group);
     const bool changed = programs > 0 || flash.erases(static_cast<std::uint32_t>(group)) > 0;
-    w.exchanges += page_groups * kReadBack * (changed ? 2 : 1);
+    // Each read-back: the address, then the read instruction and the buffer words.
+    const unsigned read_backs = page_groups * (changed ? 2 : 1);
+    w.writes += read_backs;
+    w.reads += read_backs * (1 + kBufferWords);
   }
-  w.exchanges += w.program_rounds * kProgram + w.erase_rounds * kErase;
+  // A page program: the buffer words, each chip's write enable, the address and the command;
+  // an erase: each chip's write enable, address and command.
+  w.writes += w.program_rounds * (kBufferWords + kChips + 2) + w.erase_rounds * 3 * kChips;
   return w;
 }
 
@@ -84,9 +87,12 @@ void Virtex7(benchmark::State& state, Case kind) {
                                          static_cast<unsigned>(image.size()));
     });
     Work w = work_of(flash, image.size());
-    double floor_s = w.erase_rounds * kSectorEraseS + w.program_rounds * kPageProgramS;
+    const quelt::emu::S25fl::Setup& chip = flash.chip(0).setup();
+    const double floor_s = w.erase_rounds * (chip.erase_ns * 1e-9) +
+                           w.program_rounds * (chip.program_ns * 1e-9) +
+                           tarsel_bench::transport_s(b.board(), w.reads, w.writes);
     tarsel_bench::report(state, cost, floor_s, static_cast<double>(image.size()));
-    state.counters["floor_exchanges"] = w.exchanges;
+    state.counters["floor_exchanges"] = w.reads + w.writes;
     state.counters["erases"] = flash.total_erases();
     state.counters["programs"] = flash.total_programs();
   }
