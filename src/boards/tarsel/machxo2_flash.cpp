@@ -49,12 +49,12 @@ constexpr unsigned char kPageFill = 0x00;  // erased fuses: a short last page pr
 constexpr unsigned char kStatusBusy = 0x10;  // byte 2: status bit 12
 constexpr unsigned char kStatusFail = 0x20;  // byte 2: status bit 13
 
-// Typical busy times of the data sheet after a command: the first status read comes when the
-// command should be done. The erase time grows with the device, so its polls start at once; an
-// erase of the largest device takes several seconds, so a wait gives up after ten.
+// Typical busy times of the data sheet after a command, those of the family's largest member:
+// the first status read comes when the command should be done. The erase of the configuration
+// flash takes seconds, so a wait gives up after ten.
 constexpr std::uint64_t kLimitNs = 10'000'000'000;
 constexpr PollTiming kEnableTiming{5'000, kLimitNs};
-constexpr PollTiming kEraseTiming{0, kLimitNs};
+constexpr PollTiming kEraseTiming{4'000'000'000, kLimitNs};
 constexpr PollTiming kPageTiming{200'000, kLimitNs};  // one page of the configuration flash
 constexpr PollTiming kDoneTiming{200'000, kLimitNs};
 
