@@ -1,15 +1,72 @@
-// The poll of the register bus on a scripted clock: when it reads, how long it pauses, how it
-// ends.
+// The register bus: the record each access hands the driver, and the poll on a scripted clock
+// (when it reads, how long it pauses, how it ends).
+#include "boards/register_bus.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "boards/register_bus.h"
+#include "tarsel_fixture.h"
 
 namespace tarsel_test {
 namespace {
 
 using quelt::boards::PartState;
+using quelt::boards::RegisterBus;
+using quelt::emu::PlxBridge;
+
+class BusRecord : public TarselBoard {
+ protected:
+  void SetUp() override {
+    open();
+    board().log.whole_records = true;
+  }
+  // The last record as the driver took it: as much of it as its request uses, the rest zero.
+  orvel_debug last_record() const {
+    orvel_debug record{};
+    const auto& logged = board().log.back().record;
+    EXPECT_GE(logged.size(), offsetof(orvel_debug, data));
+    std::memcpy(&record, logged.data(), std::min(logged.size(), sizeof record));
+    return record;
+  }
+};
+
+// One record serves every access of a sequence; the driver must still see each access alone.
+TEST_F(BusRecord, EveryAccessCarriesOnlyItsOwnWords) {
+  RegisterBus bus(hl);
+  board().registers[0x40] = 0xCAFE;
+  quelt::boards::Reading reading = bus.read(0x40);
+  EXPECT_EQ(reading.status, HL_OK);
+  EXPECT_EQ(reading.value, 0xCAFEu);
+  ASSERT_EQ(bus.open_batch(), HL_OK);  // answered by the library, leaving the driver's magic
+  ASSERT_EQ(bus.write(0x44, 7), HL_OK);
+  EXPECT_EQ(board().registers[0x44], 7u);
+
+  orvel_debug expected{};
+  expected.base.cmd_size = sizeof expected;
+  expected.base.cmd_magic = board().drivermagic;
+  expected.base.cmd_code = HL_CMD_DEBUG;
+  expected.debug = HL_DEBUG_CSR_WRITE;
+  expected.offset = 0x44;
+  expected.value = 7;
+  orvel_debug sent = last_record();
+  EXPECT_EQ(std::memcmp(&sent, &expected, sizeof sent), 0);
+
+  EXPECT_EQ(bus.bridge_read(PlxBridge::kRevision).value & 0xFF, 0xBAu);
+  EXPECT_EQ(last_record().debug, static_cast<std::uint32_t>(HL_DEBUG_BRIDGE_READ));
+  EXPECT_EQ(last_record().result, 0u);  // as it went out
+}
+
+TEST_F(BusRecord, FailedExchangeIsTheAccessResult) {
+  RegisterBus bus(hl);
+  board().faults.fail.push_back(
+      {HL_CMD_DEBUG, board().exchanges(HL_CMD_DEBUG) + 1, HL_ERROR_NOTREADY});
+  EXPECT_EQ(bus.read(0x40).status, HL_ERROR_NOTREADY);
+  EXPECT_EQ(bus.write(0x40, 1), HL_OK);
+  RegisterBus unopened(nullptr);
+  EXPECT_EQ(unopened.write(0x40, 2), HL_ERROR_HLNULL);
+  EXPECT_EQ(board().registers[0x40], 1u);
+}
 using quelt::boards::PollTiming;
 using quelt::boards::Reading;
 
