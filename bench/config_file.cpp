@@ -1,6 +1,7 @@
 // Writing and reading the 5.5 MB upgrade configuration file of the built-in images, against a
 // plain copy of the same file.
 #include <benchmark/benchmark.h>
+
 #include <unistd.h>
 
 #include <filesystem>

@@ -1,11 +1,11 @@
 // CRC-32 throughput: the table-driven production path against the bitwise definition, over
 // the size of the main FPGA image.
-#include "bootstrap/crc32.h"
-
 #include <benchmark/benchmark.h>
 
 #include <random>
 #include <vector>
+
+#include "bootstrap/crc32.h"
 
 namespace {
 
