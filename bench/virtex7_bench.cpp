@@ -1,100 +1,110 @@
-// A 28 MiB Virtex-7 bitstream into the emulated SPI flash: host CPU time of a first run on
-// erased chips and of a second run that finds everything current, and driver exchanges per
-// image byte. Page programs finish at once here: a busy status costs the programmer a 10 ms
-// sleep, which is wall time, not host work.
-#include <benchmark/benchmark.h>
-#include <time.h>
-
-#include <cstdio>
+// A 28 MiB Virtex-7 bitstream into the eight emulated SPI flash chips, in four kinds of run:
+// from erased flash, over flash that needs a full erase, a second run of the same image, and an
+// image with one byte changed so that a bit must rise. Each is set against the data-sheet floor
+// of its work: page programs and sector erases of the eight chips in parallel, and the
+// transport of the exchanges that no algorithm avoids.
 #include <vector>
 
-#include "emulator/emulator.h"
-#include "emulator/models/tarsel.h"
-#include "quelt_bootstrap.h"
-#include "quelt_clib.h"
+#include "tarsel_bench.h"
 
 namespace {
 
-constexpr std::size_t kImageSize = 28u << 20;
+using quelt::emu::SpiFlashController;
+using tarsel_bench::Case;
+using tarsel_bench::Cost;
+using tarsel_bench::EmulatedBoard;
 
-std::vector<unsigned char> bitstream() {
-  std::vector<unsigned char> image(kImageSize);
-  std::uint32_t state = 1;
-  for (auto& b : image) {
-    state = state * 1664525u + 1013904223u;
-    b = static_cast<unsigned char>(state >> 24);
-  }
-  const unsigned char sync[] = {0xAA, 0x99, 0x55, 0x66};
-  std::copy(std::begin(sync), std::end(sync), image.begin() + 64);
+constexpr std::size_t kImageSize = 28u << 20;
+constexpr std::size_t kOneByte = (5u << 20) + 123;
+constexpr unsigned kChips = SpiFlashController::kChips;
+constexpr unsigned kPageGroup = SpiFlashController::kPageBufferSize;
+constexpr unsigned kSectorGroup = 0x200000;
+
+const std::vector<unsigned char>& bitstream() {
+  static const std::vector<unsigned char> image = [] {
+    std::vector<unsigned char> bytes(kImageSize);
+    std::uint32_t state = 1;
+    for (auto& b : bytes) {
+      state = state * 1664525u + 1013904223u;
+      b = static_cast<unsigned char>(state >> 24);
+    }
+    const unsigned char sync[] = {0xAA, 0x99, 0x55, 0x66};
+    std::copy(std::begin(sync), std::end(sync), bytes.begin() + 64);
+    bytes[kOneByte] &= 0xFE;
+    return bytes;
+  }();
   return image;
 }
 
-double cpu_seconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-struct Run {
-  double cpu;
-  unsigned exchanges;
-  unsigned erases;
-  unsigned programs;
-  int result;
+// The work the flash saw: erases and page programs of all chips together, and the exchanges
+// that no algorithm avoids: reading every page group back, writing the page groups it programs
+// with their instructions, and reading back again the sector groups it changed.
+struct Work {
+  unsigned erase_rounds = 0;
+  unsigned program_rounds = 0;
+  unsigned reads = 0;
+  unsigned writes = 0;
 };
 
-Run program(bs_handle* pbs, quelt::emu::Board& board, const std::vector<unsigned char>& image) {
-  auto& flash = board.model_as<quelt::emu::TarselModel>()->flash();
-  unsigned exchanges = board.exchanges(HL_CMD_DEBUG);
-  unsigned erases = flash.total_erases();
-  unsigned programs = flash.total_programs();
-  double start = cpu_seconds();
-  int result = virtex7_program_interleaved(pbs, 0x00070603, "bench", image.data(),
-                                           static_cast<unsigned>(image.size()));
-  return {cpu_seconds() - start, board.exchanges(HL_CMD_DEBUG) - exchanges,
-          flash.total_erases() - erases, flash.total_programs() - programs, result};
+Work work_of(SpiFlashController& flash, std::size_t image_size) {
+  constexpr unsigned kBufferWords = kPageGroup / 4;
+  Work w;
+  w.erase_rounds = flash.total_erases() / kChips;
+  w.program_rounds = flash.total_programs() / kChips;
+  for (std::size_t group = 0; group * kSectorGroup < image_size; ++group) {
+    const std::size_t bytes =
+        std::min<std::size_t>(kSectorGroup, image_size - group * kSectorGroup);
+    const unsigned page_groups = static_cast<unsigned>((bytes + kPageGroup - 1) / kPageGroup);
+    unsigned programs = 0;
+    for (unsigned c = 0; c < kChips; ++c) programs += flash.chip(c).programs(group);
+    const bool changed = programs > 0 || flash.erases(static_cast<std::uint32_t>(group)) > 0;
+    // Each read-back: the address, then the read instruction and the buffer words.
+    const unsigned read_backs = page_groups * (changed ? 2 : 1);
+    w.writes += read_backs;
+    w.reads += read_backs * (1 + kBufferWords);
+  }
+  // A page program: the buffer words, each chip's write enable, the address and the command;
+  // an erase: each chip's write enable, address and command.
+  w.writes += w.program_rounds * (kBufferWords + kChips + 2) + w.erase_rounds * 3 * kChips;
+  return w;
 }
 
-void Virtex7FirstAndSecondRun(benchmark::State& state) {
-  const std::vector<unsigned char> image = bitstream();
+void Virtex7(benchmark::State& state, Case kind) {
+  std::vector<unsigned char> image = bitstream();
   for (auto _ : state) {
-    quelt::emu::Emulator emulator("tarsel");
-    quelt::emu::Board& board = emulator.board(0);
-    board.log_limit = 0;
-    emulator.install();
-    hl_handle* hl = nullptr;
-    char setup[] = "PCI,card:0";
-    if (hl_openex(&hl, setup, 14, 0, 0, 0) != HL_OK) {
+    EmulatedBoard b;
+    if (!b.opened()) {
       state.SkipWithError("open failed");
       return;
     }
-    bs_handle* pbs = nullptr;
-    bs_init_data(&pbs, nullptr, 0);
-    pbs->hl = hl;
+    SpiFlashController& flash = b.model().flash();
+    if (kind == Case::full_erase) flash.load_image(0, std::vector<unsigned char>(kImageSize, 0));
+    if (kind == Case::same_image || kind == Case::one_byte) flash.load_image(0, image);
+    if (kind == Case::one_byte) image[kOneByte] |= 0x01;
 
-    Run first = program(pbs, board, image);
-    Run second = program(pbs, board, image);
-    hl_close(hl);
-    bs_free(pbs);
-    if (first.result != HL_OK || second.result != HL_OK) {
-      state.SkipWithError("programming failed");
-      return;
-    }
-    state.counters["first_cpu_s"] = first.cpu;
-    state.counters["second_cpu_s"] = second.cpu;
-    state.counters["second_vs_first"] = second.cpu / first.cpu;
-    state.counters["first_exchanges_per_byte"] = static_cast<double>(first.exchanges) / kImageSize;
-    state.counters["second_exchanges_per_byte"] =
-        static_cast<double>(second.exchanges) / kImageSize;
-    state.counters["first_programs"] = first.programs;
-    state.counters["second_erases"] = second.erases;
-    state.counters["second_programs"] = second.programs;
+    Cost cost = tarsel_bench::measure(b, [&](bs_handle* pbs) {
+      return virtex7_program_interleaved(pbs, 0x00070603, "bench", image.data(),
+                                         static_cast<unsigned>(image.size()));
+    });
+    Work w = work_of(flash, image.size());
+    const quelt::emu::S25fl::Setup& chip = flash.chip(0).setup();
+    const double floor_s = w.erase_rounds * (chip.erase_ns * 1e-9) +
+                           w.program_rounds * (chip.program_ns * 1e-9) +
+                           tarsel_bench::transport_s(b.board(), w.reads, w.writes);
+    tarsel_bench::report(state, cost, floor_s, static_cast<double>(image.size()));
+    state.counters["floor_exchanges"] = w.reads + w.writes;
+    state.counters["erases"] = flash.total_erases();
+    state.counters["programs"] = flash.total_programs();
   }
 }
 
 }  // namespace
 
-BENCHMARK(Virtex7FirstAndSecondRun)
+BENCHMARK_CAPTURE(Virtex7, FromErased, Case::from_erased)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(Virtex7, FullEraseAndProgram, Case::full_erase)
     ->Unit(benchmark::kSecond)
-    ->Iterations(1)
-    ->MeasureProcessCPUTime();
+    ->Iterations(1);
+BENCHMARK_CAPTURE(Virtex7, SameImageAgain, Case::same_image)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(Virtex7, OneByteChanged, Case::one_byte)->Unit(benchmark::kSecond)->Iterations(1);

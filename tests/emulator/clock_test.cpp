@@ -149,24 +149,34 @@ class ChipTimeouts : public ::testing::Test {
 };
 
 TEST_F(ChipTimeouts, TheTenSecondWaitsEndOnTheVirtualClock) {
-  // 1000 pauses of 10 ms between 1001 status reads of an SPI flash chip that stays busy.
+  quelt::boards::RegisterBus bus(hl);
+  constexpr quelt::boards::PollTiming kTenSeconds{0, 10'000 * kMs};
+  // Status reads of an SPI flash chip that stays busy, until its ten seconds are over.
   S25fl& chip = model().flash().chip(2);
   chip.setup().register_ns = S25fl::kForever;
   chip.instruction(S25fl::kWriteEnable, 0, 0);
   chip.instruction(S25fl::kWriteRegisters, 0, S25fl::kQuad);
-  expect_duration([&] { EXPECT_EQ(virtex_wait_status(hl, 2), HL_ERROR_TIMEOUT); }, 10.0);
+  expect_duration(
+      [&] {
+        EXPECT_EQ(virtex_wait_status(bus, 2, kTenSeconds, ov_clock_now_ns()), HL_ERROR_TIMEOUT);
+      },
+      10.0);
 
-  // 10000 pauses of 1 ms between the status polls of a MachXO2 that stays busy.
+  // Status polls of a MachXO2 that stays busy.
   MachXO2& cpld = *model().machxo2(TarselModel::Part::cpld);
   cpld.setup().enable_ns = MachXO2::kForever;
-  ASSERT_EQ(machxo2_flashw(hl, 0x150000, 0x74, 0x080000, nullptr, 0), HL_OK);
+  ASSERT_EQ(machxo2_flashw(bus, 0x150000, 0x74, 0x080000, nullptr, 0), HL_OK);
   unsigned char status[4];
-  expect_duration([&] { EXPECT_EQ(machxo2_wait_status(hl, 0x150000, status), HL_ERROR_TIMEOUT); },
-                  10.0);
+  expect_duration(
+      [&] {
+        EXPECT_EQ(machxo2_wait_status(bus, 0x150000, status, kTenSeconds, ov_clock_now_ns()),
+                  HL_ERROR_TIMEOUT);
+      },
+      10.0);
 
-  // 1000 pauses of 100 us between the status reads of an EEPROM command that never ends.
+  // Status reads of an EEPROM command that never ends, until its 50 ms limit.
   model().bridge().setup().write_ns = PlxBridge::kForever;
-  expect_duration([&] { EXPECT_EQ(plx_eepromw(hl, 0, 0, 0), HL_ERROR_TIMEOUT); }, 0.1);
+  expect_duration([&] { EXPECT_EQ(plx_eepromw(bus, 0, 0, 0), HL_ERROR_TIMEOUT); }, 0.05);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <numeric>
 
 #include "boards/tarsel/tarsel_protocols.h"
+#include "queltoem/clock.h"
 #include "tarsel_fixture.h"
 
 namespace quelt::emu {
@@ -117,7 +118,8 @@ TEST_F(Machxo2Program, ShortLastPageIsFilledWithErasedFuses) {
 
 TEST_F(Machxo2Program, WaitsOutABusyDeviceAndTakesEitherIdentification) {
   MachXO2::Setup& setup = device().setup();
-  setup.enable_ns = setup.erase_ns = setup.program_ns = setup.done_ns = 20000;
+  // Slower than the data sheet: every command is still running at its first status poll.
+  setup.enable_ns = setup.erase_ns = setup.program_ns = setup.done_ns = 1'000'000;
   setup.idcode = 0x012BC043;
   ASSERT_EQ(program(image_of(16)), HL_OK);
   // Enable, erase, one page and DONE each keep the device busy for more than one poll.
@@ -139,7 +141,12 @@ TEST_P(Machxo2Failure, EndsOutOfConfigurationMode) {
   const Failure& c = GetParam();
   c.arrange(device().setup());
   std::string out;
+  std::uint64_t start = ov_clock_now_ns();
   EXPECT_EQ(program(image_of(32), &out), c.result);
+  // A device that stays busy is given up after about ten seconds.
+  if (c.result == HL_ERROR_TIMEOUT) {
+    EXPECT_NEAR(static_cast<double>(ov_clock_now_ns() - start), 10e9, 0.1e9);
+  }
   if (*c.message) {
     EXPECT_NE(out.find(std::string(c.message) + text(c.result) + "'\n"), std::string::npos) << out;
   } else {
@@ -198,7 +205,8 @@ TEST_F(Machxo2Program, EmptyImageStillErasesAndProgramsDone) {
 TEST_F(Machxo2Program, ReadFrameOfUnknownOpcodeSendsNothing) {
   std::size_t before = debug_requests();
   unsigned char reply[16] = {0x55};
-  EXPECT_EQ(machxo2_flashr(hl, kCpld, 0x12, 0, reply), HL_ERROR_PARAMETER);
+  quelt::boards::RegisterBus bus(hl);
+  EXPECT_EQ(machxo2_flashr(bus, kCpld, 0x12, 0, reply), HL_ERROR_PARAMETER);
   EXPECT_EQ(debug_requests(), before);
   EXPECT_EQ(reply[0], 0x55);
 }

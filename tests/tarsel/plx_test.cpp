@@ -1,4 +1,5 @@
 // plx_program against the emulated PLX bridge and its EEPROM.
+#include "queltoem/clock.h"
 #include "tarsel_fixture.h"
 
 namespace tarsel_test {
@@ -71,17 +72,23 @@ TEST_F(PlxProgram, ShortLastWordIsFilledWithErasedBytes) {
   EXPECT_EQ(bridge().eeprom_word(1), 0xFFFF0605u);
 }
 
-TEST_F(PlxProgram, CommandThatStaysInProgressTimesOutAfter1001Reads) {
+TEST_F(PlxProgram, CommandThatStaysInProgressTimesOutAfterItsLimit) {
   bridge().setup().write_ns = PlxBridge::kForever;
   std::string out;
+  std::uint64_t start = ov_clock_now_ns();
   EXPECT_EQ(program(Bytes(8, 0), &out), HL_ERROR_TIMEOUT);
+  const std::uint64_t took = ov_clock_now_ns() - start;
+  EXPECT_GE(took, 50'000'000u);
+  EXPECT_LT(took, 60'000'000u);
   EXPECT_NE(out.find("plx_program() plx_eepromw() failed: '" + text(HL_ERROR_TIMEOUT) + "'\n"),
             std::string::npos)
       << out;
   EXPECT_EQ(reports(), (std::vector<std::pair<std::size_t, std::size_t>>{{0, 8}}));
-  std::size_t status_reads = 0;
-  for (const Access& a : bridge_accesses()) status_reads += a == Access{kRead, 0x260, 0};
-  EXPECT_EQ(status_reads, 1001u);
+  // Only the first word went out; its wait ended on a status read.
+  std::vector<Access> all = bridge_accesses();
+  ASSERT_FALSE(all.empty());
+  EXPECT_EQ(all.back(), (Access{kRead, 0x260, 0}));
+  EXPECT_EQ(std::count(all.begin(), all.end(), Access{kWrite, 0x260, 0xC000}), 1);
 }
 
 TEST_F(PlxProgram, DifferenceInTheLastWordFailsVerifyAfterTheOthersReported) {

@@ -1,4 +1,5 @@
 // virtex7_program_interleaved against the eight emulated S25FL-S chips.
+#include "queltoem/clock.h"
 #include "tarsel_fixture.h"
 
 namespace tarsel_test {
@@ -26,6 +27,9 @@ Bytes bitstream(std::size_t size, std::size_t sync = 64) {
 
 std::uint32_t wren_register(unsigned chip) {
   return SpiFlashController::kBase + chip * SpiFlashController::kWindowSize + 0x060;
+}
+std::uint32_t erase_register(unsigned chip) {
+  return SpiFlashController::kBase + chip * SpiFlashController::kWindowSize + 0xDC0;
 }
 std::uint32_t status_register(unsigned chip) {
   return SpiFlashController::kBase + chip * SpiFlashController::kWindowSize + 0x050;
@@ -73,39 +77,60 @@ TEST_F(Virtex7Program, ImageComesBackBitExactAndASecondRunChangesNothing) {
   EXPECT_EQ(reports().back(), (std::pair<std::size_t, std::size_t>{image.size(), image.size()}));
 }
 
+// The four kinds of run over two sector groups whose image has page groups 3 to 5 erased.
 struct Change {
+  enum class Before { erased, zeros, image };
   const char* name;
-  std::size_t at;      // byte of the image that the flash holds differently
-  std::uint8_t was;    // what the flash holds there
-  std::uint8_t now;    // what the image wants
-  unsigned erases[2];  // per sector, over all chips
-  bool programs[2];    // sector got page programs
+  Before before;         // what the flash holds: nothing, all zeros, or the image...
+  std::uint8_t was;      // ...with this at byte 100,
+  std::uint8_t now;      // where the image has this
+  unsigned erases[2];    // per sector, over all chips
+  unsigned programs[2];  // per sector, over all chips: eight for each page group
 };
+
+constexpr unsigned kDataPageGroups = 512 - 3;  // in the first group
 
 class Virtex7Change : public Virtex7Program, public ::testing::WithParamInterface<Change> {};
 
 TEST_P(Virtex7Change, TouchesOnlyWhatMustChange) {
   const Change& c = GetParam();
   Bytes image = bitstream(kTwoGroups);
-  image[c.at] = c.now;
-  Bytes old = image;
-  old[c.at] = c.was;
-  flash().load_image(0, old);
+  std::fill(image.begin() + 3 * 4096, image.begin() + 6 * 4096, 0xFF);
+  image[100] = c.now;
+  if (c.before == Change::Before::zeros) flash().load_image(0, Bytes(image.size(), 0x00));
+  if (c.before == Change::Before::image) {
+    Bytes old = image;
+    old[100] = c.was;
+    flash().load_image(0, old);
+  }
   ASSERT_EQ(program(image), HL_OK);
   EXPECT_EQ(flash().image(0, image.size()), image);
   for (std::uint32_t sector = 0; sector < 2; ++sector) {
     EXPECT_EQ(erases(sector), c.erases[sector]) << sector;
-    EXPECT_EQ(programs(sector) > 0, c.programs[sector]) << sector;
+    EXPECT_EQ(programs(sector), c.programs[sector]) << sector;
   }
   EXPECT_EQ(flash().total_erases(), c.erases[0] + c.erases[1]);
 }
 
+using Before = Change::Before;
 INSTANTIATE_TEST_SUITE_P(
     Cases, Virtex7Change,
     ::testing::Values(
-        Change{"Nothing", 100, 0x0F, 0x0F, {0, 0}, {false, false}},
-        Change{"OnlyClearsBits", 100, 0xFF, 0x0F, {0, 0}, {true, false}},
-        Change{"OneBitMustRise", kSectorGroup + 2, 0x00, 0x01, {0, kChips}, {false, true}}),
+        Change{"FromErased", Before::erased, 0, 0x0F, {0, 0}, {kChips * kDataPageGroups, kChips}},
+        Change{"FullEraseAndProgram",
+               Before::zeros,
+               0,
+               0x0F,
+               {kChips, kChips},
+               {kChips * kDataPageGroups, kChips}},
+        Change{"SameImage", Before::image, 0x0F, 0x0F, {0, 0}, {0, 0}},
+        Change{"OneByteOnlyClearsBits", Before::image, 0xFF, 0x0F, {0, 0}, {kChips, 0}},
+        Change{"OneBitMustRise",
+               Before::image,
+               0x00,
+               0x01,
+               {kChips, 0},
+               {kChips * kDataPageGroups, 0}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 struct Alignment {
@@ -146,25 +171,70 @@ TEST_F(Virtex7Program, UnknownChipStopsEverythingBeforeAnyWrite) {
   EXPECT_EQ(flash().total_erases() + flash().total_programs(), 0u);
 }
 
-TEST_F(Virtex7Program, ChipThatStaysBusyTimesOutAfter1001StatusReads) {
+// Chip 5 fails its operation over flash whose first sector group needs an erase.
+struct Stuck {
+  const char* name;
+  void (*arrange)(S25fl::Setup&);
+  int result;
+  const char* step;         // the failing instruction's message, up to its code
+  std::uint64_t waited_ns;  // the wait's limit, when it is the limit that ends it
+  unsigned erases;          // of the first sector, over all chips
+  unsigned programs;
+};
+
+class Virtex7Stuck : public Virtex7Program, public ::testing::WithParamInterface<Stuck> {};
+
+TEST_P(Virtex7Stuck, EndsWithTheStatusCode) {
+  const Stuck& c = GetParam();
   board().log_limit = 100000;
-  flash().chip(5).setup().erase_ns = S25fl::kForever;
+  c.arrange(flash().chip(5).setup());
   flash().load_image(0, Bytes(8192, 0x00));
   std::string out;
-  EXPECT_EQ(program(bitstream(8192), &out), HL_ERROR_TIMEOUT);
-  EXPECT_NE(
-      out.find("virtex_program_sector: virtex_flashw(TARSEL_SPIFLASH_ERASE_SECTOR,00000000) = "
-               "88/" +
-               text(HL_ERROR_TIMEOUT) + "\n"),
-      std::string::npos)
+  std::uint64_t start = ov_clock_now_ns();
+  EXPECT_EQ(program(bitstream(8192), &out), c.result);
+  // The emulator's clock: waits cost the time they pause, not real time.
+  const std::uint64_t took = ov_clock_now_ns() - start;
+  EXPECT_GE(took, c.waited_ns);
+  EXPECT_LT(took, c.waited_ns + 1'000'000'000u);
+  const std::string code = std::to_string(c.result) + "/" + text(c.result) + "\n";
+  EXPECT_NE(out.find(std::string("virtex_program_sector: virtex_flashw(") + c.step + code),
+            std::string::npos)
       << out;
-  EXPECT_NE(out.find("virtex_program: virtex_program_sector() failed 88/"), std::string::npos);
-  // The wait after chip 5's erase: nothing but its status, 1001 times.
-  std::vector<Access> reads = accesses({HL_DEBUG_CSR_READ, HL_DEBUG_CSR_WRITE});
-  std::size_t tail = 0;
-  for (auto a = reads.rbegin(); a != reads.rend() && a->offset == status_register(5); ++a) ++tail;
-  EXPECT_EQ(tail, 1001u);
-  EXPECT_EQ(flash().chip(6).total_erases(), 0u);
+  EXPECT_NE(out.find("virtex_program: virtex_program_sector() failed " + code), std::string::npos);
+  EXPECT_EQ(flash().erases(0), c.erases);
+  EXPECT_EQ(flash().total_programs(), c.programs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Virtex7Stuck,
+    ::testing::Values(Stuck{"BusyForever", [](S25fl::Setup& s) { s.erase_ns = S25fl::kForever; },
+                            HL_ERROR_TIMEOUT,
+                            "TARSEL_SPIFLASH_ERASE_SECTOR,00000000) = ", 10'000'000'000, kChips, 0},
+                      Stuck{"EraseError", [](S25fl::Setup& s) { s.fail_erase = true; },
+                            HL_ERROR_PROGRAM, "TARSEL_SPIFLASH_ERASE_SECTOR,00000000) = ", 0,
+                            kChips - 1, 0},
+                      Stuck{"ProgramError", [](S25fl::Setup& s) { s.fail_program = true; },
+                            HL_ERROR_PROGRAM, "TARSEL_SPIFLASH_PAGE_PROGRAM) = ", 0, kChips,
+                            kChips - 1}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(Virtex7Program, SectorEraseRunsInAllChipsAtOnce) {
+  board().log_limit = 100000;
+  flash().load_image(0, Bytes(8192, 0x00));
+  Bytes image = bitstream(8192);
+  ASSERT_EQ(program(image), HL_OK);
+  EXPECT_EQ(flash().image(0, image.size()), image);
+  // Every chip takes its erase before the first chip is waited for.
+  std::vector<Access> all = accesses({HL_DEBUG_CSR_READ, HL_DEBUG_CSR_WRITE});
+  auto erase_of = [&](unsigned chip) {
+    return std::find_if(all.begin(), all.end(),
+                        [&](const Access& a) { return a.offset == erase_register(chip); });
+  };
+  auto first_wait = std::find_if(erase_of(0), all.end(), [](const Access& a) {
+    return a.debug == HL_DEBUG_CSR_READ && a.offset == status_register(0);
+  });
+  for (unsigned c = 0; c < kChips; ++c) EXPECT_LT(erase_of(c), first_wait) << c;
+  EXPECT_EQ(flash().erases(0), kChips);
 }
 
 TEST_F(Virtex7Program, WriteEnableFailureOnOneChipStillSetsUpTheOthers) {

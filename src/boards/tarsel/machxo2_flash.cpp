@@ -3,13 +3,13 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "boards/tarsel/tarsel_protocols.h"
-#include "queltoem/quelt_private_csr.h"
 
-using quelt::tarsel::close_batch;
-using quelt::tarsel::open_batch;
-using quelt::tarsel::write_register;
+using quelt::boards::PartState;
+using quelt::boards::PollTiming;
+using quelt::boards::RegisterBus;
 
 namespace {
 
@@ -49,11 +49,14 @@ constexpr unsigned char kPageFill = 0x00;  // erased fuses: a short last page pr
 constexpr unsigned char kStatusBusy = 0x10;  // byte 2: status bit 12
 constexpr unsigned char kStatusFail = 0x20;  // byte 2: status bit 13
 
-// The busy poll runs without a pause at first (pages program in well under a millisecond),
-// then pauses; an erase of the largest device takes several seconds, so give up after ten.
-constexpr int kFastPolls = 100;
-constexpr int kSlowPolls = 10000;
-constexpr int kPollPauseUs = 1000;
+// Typical busy times of the data sheet after a command, those of the family's largest member:
+// the first status read comes when the command should be done. The erase of the configuration
+// flash takes seconds, so a wait gives up after ten.
+constexpr std::uint64_t kLimitNs = 10'000'000'000;
+constexpr PollTiming kEnableTiming{5'000, kLimitNs};
+constexpr PollTiming kEraseTiming{4'000'000'000, kLimitNs};
+constexpr PollTiming kPageTiming{200'000, kLimitNs};  // one page of the configuration flash
+constexpr PollTiming kDoneTiming{200'000, kLimitNs};
 
 struct ReplyLength {
   int opcode;
@@ -101,84 +104,103 @@ bool identity_ok(const unsigned char* idcode) {
          idcode[3] == 0x43;
 }
 
-void write_operand(hl_handle* hl, unsigned int addr, int cmd, int offset) {
-  unsigned int op = static_cast<unsigned int>(offset);
-  if (!has_short_operand(cmd)) write_register(hl, addr + kTransmit, (op >> 16) & 0xFF);
-  write_register(hl, addr + kTransmit, (op >> 8) & 0xFF);
-  write_register(hl, addr + kTransmit, op & 0xFF);
-}
+// The accesses of one command frame, in one batch. A frame that lost a byte is never closed,
+// so the device never acts on it.
+class Frame {
+ public:
+  Frame(RegisterBus& bus, unsigned int addr) : batch_(bus), addr_(addr) {
+    batch_.write(addr_ + kFrameControl, kFrameOpen);
+  }
+  void send(unsigned int byte) { batch_.write(addr_ + kTransmit, byte & 0xFF); }
+  // The operand's low `bytes` bytes, most significant first.
+  void send_operand(int offset, int bytes) {
+    for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8) {
+      send(static_cast<unsigned int>(offset) >> shift);
+    }
+  }
+  void receive(std::uint32_t& word) { batch_.read(addr_ + kReceive, word); }
+  int close() {
+    batch_.write(addr_ + kFrameControl, kFrameClose);
+    return batch_.close();
+  }
+
+ private:
+  quelt::boards::Batch batch_;
+  unsigned int addr_;
+};
 
 }  // namespace
 
-int machxo2_flashw(hl_handle* hl, unsigned int addr, int cmd, int offset, unsigned char* pdata,
-                   int datasize) {
-  open_batch(hl);
-  write_register(hl, addr + kFrameControl, kFrameOpen);
-  write_register(hl, addr + kTransmit, static_cast<unsigned int>(cmd));
-  write_operand(hl, addr, cmd, offset);
+int machxo2_flashw(RegisterBus& bus, unsigned int addr, int cmd, int offset,
+                   const unsigned char* pdata, int datasize) {
+  Frame frame(bus, addr);
+  frame.send(static_cast<unsigned int>(cmd));
+  frame.send_operand(offset, has_short_operand(cmd) ? 2 : 3);
   if (pdata != nullptr) {
-    for (int i = 0; i < datasize; ++i) write_register(hl, addr + kTransmit, pdata[i]);
+    for (int i = 0; i < datasize; ++i) frame.send(pdata[i]);
   }
-  write_register(hl, addr + kFrameControl, kFrameClose);
-  return close_batch(hl);
+  return frame.close();
 }
 
-int machxo2_flashr(hl_handle* hl, unsigned int addr, int cmd, int offset, unsigned char* pdata) {
+int machxo2_flashr(RegisterBus& bus, unsigned int addr, int cmd, int offset, unsigned char* pdata) {
   int rcount = reply_length(cmd);
   if (rcount == 0) return HL_ERROR_PARAMETER;
   std::array<uint32_t, kMaxReply> tmpbuffer{};
-  open_batch(hl);
-  write_register(hl, addr + kFrameControl, kFrameOpen);
-  write_register(hl, addr + kTransmit, static_cast<unsigned int>(cmd));
-  // A read frame always carries three operand bytes.
-  unsigned int op = static_cast<unsigned int>(offset);
-  write_register(hl, addr + kTransmit, (op >> 16) & 0xFF);
-  write_register(hl, addr + kTransmit, (op >> 8) & 0xFF);
-  write_register(hl, addr + kTransmit, op & 0xFF);
-  for (int i = 0; i < rcount; ++i) hl_csrq(hl, addr + kReceive, &tmpbuffer[i]);
-  write_register(hl, addr + kFrameControl, kFrameClose);
-  int result = close_batch(hl);
-  if (result != HL_OK) return result;
+  Frame frame(bus, addr);
+  frame.send(static_cast<unsigned int>(cmd));
+  frame.send_operand(offset, 3);  // a read frame always carries three operand bytes
+  for (int i = 0; i < rcount; ++i) frame.receive(tmpbuffer[i]);
+  if (int result = frame.close(); result != HL_OK) return result;
   if (pdata != nullptr) {
     for (int i = 0; i < rcount; ++i) pdata[i] = static_cast<unsigned char>(tmpbuffer[i]);
   }
   return HL_OK;
 }
 
-int machxo2_wait_status(hl_handle* hl, unsigned int addr, unsigned char* status) {
-  for (int poll = 0; poll < kFastPolls + kSlowPolls; ++poll) {
-    int result = machxo2_flashr(hl, addr, kReadStatus, 0, status);
+int machxo2_wait_status(RegisterBus& bus, unsigned int addr, unsigned char* status,
+                        const PollTiming& timing, std::uint64_t issued_ns) {
+  auto read_status = [&]() -> quelt::boards::Reading {
+    int result = machxo2_flashr(bus, addr, kReadStatus, 0, status);
     if (result != HL_OK) {
       std::printf("machxo2_wait() machxo2_flashr() failed: '%s'\n", hl_geterrortext(result));
-      return result;
     }
-    if ((status[2] & kStatusBusy) == 0) return HL_OK;
-    if (poll >= kFastPolls) hl_usleep(hl, kPollPauseUs);
-  }
-  return HL_ERROR_TIMEOUT;
+    return {result, status[2]};
+  };
+  auto busy = [](std::uint32_t byte2) {
+    return (byte2 & kStatusBusy) != 0 ? PartState::busy : PartState::ready;
+  };
+  return quelt::boards::poll_until(read_status, busy, timing, issued_ns);
 }
 
 namespace {
 
 struct Machxo2Job {
   bs_handle* pbs;
-  hl_handle* hl;
+  RegisterBus& bus;
   unsigned int addr;
   const unsigned char* buffer;
   unsigned int buffersize;
   std::array<unsigned char, 4> status{};
+  std::uint64_t issued_ns = 0;  // when the last command frame closed: the device acts then
 };
 
-int write_frame(Machxo2Job& job, int cmd, int offset, unsigned char* data = nullptr, int size = 0) {
-  int result = machxo2_flashw(job.hl, job.addr, cmd, offset, data, size);
+int send(Machxo2Job& job, int cmd, int offset, const unsigned char* data = nullptr, int size = 0) {
+  int result = machxo2_flashw(job.bus, job.addr, cmd, offset, data, size);
+  job.issued_ns = ov_clock_now_ns();
+  return result;
+}
+
+int write_frame(Machxo2Job& job, int cmd, int offset, const unsigned char* data = nullptr,
+                int size = 0) {
+  int result = send(job, cmd, offset, data, size);
   if (result != HL_OK) {
     std::printf("machxo2_program() machxo2_flashw() failed: '%s'\n", hl_geterrortext(result));
   }
   return result;
 }
 
-int wait(Machxo2Job& job) {
-  int result = machxo2_wait_status(job.hl, job.addr, job.status.data());
+int wait(Machxo2Job& job, const PollTiming& timing) {
+  int result = machxo2_wait_status(job.bus, job.addr, job.status.data(), timing, job.issued_ns);
   if (result != HL_OK) {
     std::printf("machxo2_program() machxo2_wait_status() failed: '%s'\n", hl_geterrortext(result));
   }
@@ -198,7 +220,7 @@ std::array<unsigned char, kPageSize> image_page(const Machxo2Job& job, unsigned 
 
 int check_identity(Machxo2Job& job) {
   std::array<unsigned char, 4> idcode{};
-  int result = machxo2_flashr(job.hl, job.addr, kIdcodePub, 0, idcode.data());
+  int result = machxo2_flashr(job.bus, job.addr, kIdcodePub, 0, idcode.data());
   if (result != HL_OK) {
     std::printf("machxo2_program() machxo2_flashr() failed: '%s'\n", hl_geterrortext(result));
   } else if (!identity_ok(idcode.data())) {
@@ -209,14 +231,14 @@ int check_identity(Machxo2Job& job) {
 }
 
 int enter_and_erase(Machxo2Job& job) {
-  int result = machxo2_flashw(job.hl, job.addr, kEnableTransparent, kEnableOperand, nullptr, 0);
+  int result = send(job, kEnableTransparent, kEnableOperand);
   if (result != HL_OK) {
     std::printf("machxo2_program() failed: '%s'\n", hl_geterrortext(result));
     return result;
   }
-  if ((result = wait(job)) != HL_OK) return result;
+  if ((result = wait(job, kEnableTiming)) != HL_OK) return result;
   if ((result = write_frame(job, kErase, kEraseConfigurationFlash)) != HL_OK) return result;
-  if ((result = wait(job)) != HL_OK) return result;
+  if ((result = wait(job, kEraseTiming)) != HL_OK) return result;
   return failed(job) ? HL_ERROR_FLASH_ERASEVERIFY : HL_OK;
 }
 
@@ -228,7 +250,7 @@ int program_pages(Machxo2Job& job) {
     if ((result = write_frame(job, kProgramIncrement, 0, page.data(), kPageSize)) != HL_OK) {
       return result;
     }
-    if ((result = wait(job)) != HL_OK) return result;
+    if ((result = wait(job, kPageTiming)) != HL_OK) return result;
     if (failed(job)) return HL_ERROR_FLASH_WRITE;
     bs_progress(job.pbs, "Program", pos, job.buffersize);
   }
@@ -241,7 +263,7 @@ int verify_pages(Machxo2Job& job) {
   if (result != HL_OK) return result;
   for (unsigned int pos = 0; pos < job.buffersize; pos += kPageSize) {
     std::array<unsigned char, kPageSize> pflash{};
-    result = machxo2_flashr(job.hl, job.addr, kReadIncrement, kReadOnePage, pflash.data());
+    result = machxo2_flashr(job.bus, job.addr, kReadIncrement, kReadOnePage, pflash.data());
     if (result != HL_OK) {
       std::printf("machxo2_program() machxo2_flashr() failed: '%s'\n", hl_geterrortext(result));
       return result;
@@ -255,7 +277,7 @@ int verify_pages(Machxo2Job& job) {
 
 int program_done(Machxo2Job& job) {
   int result = write_frame(job, kProgramDone, 0);
-  return result != HL_OK ? result : wait(job);
+  return result != HL_OK ? result : wait(job, kDoneTiming);
 }
 
 int run_sequence(Machxo2Job& job) {
@@ -273,11 +295,15 @@ int machxo2_program(bs_handle* pbs, unsigned int addr, unsigned int version,
                     const char* description, const unsigned char* buffer, unsigned int buffersize) {
   if (pbs == nullptr || (buffer == nullptr && buffersize != 0)) return HL_ERROR_PARAMETER;
   quelt::tarsel::print_chip_header(window_name(addr), version, buffersize, description);
-  Machxo2Job job{pbs, pbs->hl, addr, buffer, buffersize};
+  RegisterBus bus(pbs->hl);
+  Machxo2Job job{pbs, bus, addr, buffer, buffersize};
   int result = run_sequence(job);
-  // Whatever happened, the device leaves configuration mode.
-  machxo2_flashw(job.hl, addr, kDisable, 0, nullptr, 0);
-  machxo2_flashw(job.hl, addr, kNoop, 0, nullptr, 0);
+  // Whatever happened, the device leaves configuration mode; a device that may not have left
+  // it has not been updated.
+  for (int cmd : {kDisable, kNoop}) {
+    int closing = write_frame(job, cmd, 0);
+    if (result == HL_OK) result = closing;
+  }
   std::printf("\n");
   return result;
 }

@@ -1,10 +1,11 @@
 // The PLX bridge's serial EEPROM, written and verified through the bridge's registers.
 #include <cstdio>
-#include <cstring>
 
 #include "boards/tarsel/tarsel_protocols.h"
-#include "queltoem/requests.h"
 
+using quelt::boards::PartState;
+using quelt::boards::PollTiming;
+using quelt::boards::RegisterBus;
 using quelt::tarsel::with_newline;
 
 namespace {
@@ -19,20 +20,22 @@ constexpr unsigned int kCommandRead = 0x6000;
 // The word address shares the control register with the command bits from bit 13 up.
 constexpr unsigned int kEepromWords = 8192;
 
-constexpr int kCommandPolls = 1001;
-// An EEPROM write cycle lasts up to 5 ms, and 1001 reads in a row cover about 1 ms of bus
-// time: each read that finds the command still running is followed by a pause.
-constexpr int kCommandPauseUs = 100;
+// A word write keeps the controller busy for the EEPROM's write cycle, a read for the serial
+// transfer of the command and the word; a command still running after ten write cycles has
+// failed.
+constexpr std::uint64_t kCommandLimitNs = 50'000'000;
+constexpr PollTiming kWriteTiming{5'000'000, kCommandLimitNs};
+constexpr PollTiming kReadTiming{30'000, kCommandLimitNs};
+
 // A short last word is completed with erased EEPROM bytes.
 constexpr unsigned char kImageFill = 0xFF;
 
-int wait_command(hl_handle* hl) {
-  for (int read = 0; read < kCommandPolls; ++read) {
-    bool busy = plx_rw(hl, 1, kEepromControl, 0) & kEepromBusy;
-    if (!busy && read < kCommandPolls - 1) return HL_OK;
-    if (busy) hl_usleep(hl, kCommandPauseUs);
-  }
-  return HL_ERROR_TIMEOUT;
+int wait_command(RegisterBus& bus, const PollTiming& timing, std::uint64_t issued_ns) {
+  auto read_control = [&] { return bus.bridge_read(kEepromControl); };
+  auto in_progress = [](std::uint32_t control) {
+    return (control & kEepromBusy) != 0 ? PartState::busy : PartState::ready;
+  };
+  return quelt::boards::poll_until(read_control, in_progress, timing, issued_ns);
 }
 
 unsigned int word_address(int offset) { return static_cast<unsigned int>(offset) / 4; }
@@ -49,38 +52,29 @@ unsigned int image_word(const unsigned char* buffer, unsigned int buffersize, un
 
 }  // namespace
 
-unsigned int plx_rw(hl_handle* hl, int bread, unsigned int offset, unsigned int value) {
-  orvel_debug record;
-  std::memset(&record, 0, sizeof record);
-  record.base.cmd_size = sizeof record;
-  record.base.cmd_magic = ORVEL_MAGIC;
-  record.debug = bread ? HL_DEBUG_BRIDGE_READ : HL_DEBUG_BRIDGE_WRITE;
-  record.offset = offset;
-  record.value = value;
-  // A failed exchange leaves `result` as it was: 0.
-  ov_driver_call(hl, HL_CMD_DEBUG, &record);
-  return bread ? record.result : 0;
+int plx_eepromw(RegisterBus& bus, int offset, unsigned int value, int /*boverride*/) {
+  int result = bus.bridge_write(kEepromData, value);
+  if (result == HL_OK) result = bus.bridge_write(kEepromControl, kCommandWriteEnable);
+  if (result == HL_OK) {
+    result = bus.bridge_write(kEepromControl, kCommandWrite | word_address(offset));
+  }
+  return result != HL_OK ? result : wait_command(bus, kWriteTiming, ov_clock_now_ns());
 }
 
-int plx_eepromw(hl_handle* hl, int offset, unsigned int value, int /*boverride*/) {
-  plx_rw(hl, 0, kEepromData, value);
-  plx_rw(hl, 0, kEepromControl, kCommandWriteEnable);
-  plx_rw(hl, 0, kEepromControl, kCommandWrite | word_address(offset));
-  return wait_command(hl);
-}
-
-int plx_eepromr(hl_handle* hl, int offset, unsigned int* pvalue) {
-  plx_rw(hl, 0, kEepromControl, kCommandRead | word_address(offset));
-  if (wait_command(hl) != HL_OK) return HL_ERROR_TIMEOUT;
-  unsigned int value = plx_rw(hl, 1, kEepromData, 0);
-  if (pvalue != nullptr) *pvalue = value;
+int plx_eepromr(RegisterBus& bus, int offset, unsigned int* pvalue) {
+  int result = bus.bridge_write(kEepromControl, kCommandRead | word_address(offset));
+  if (result == HL_OK) result = wait_command(bus, kReadTiming, ov_clock_now_ns());
+  if (result != HL_OK) return result;
+  quelt::boards::Reading word = bus.bridge_read(kEepromData);
+  if (!word.ok()) return word.status;
+  if (pvalue != nullptr) *pvalue = word.value;
   return HL_OK;
 }
 
 int plx_program(bs_handle* pbs, unsigned int version, const char* description,
                 const unsigned char* buffer, unsigned int buffersize) {
   if (pbs == nullptr || (buffer == nullptr && buffersize != 0)) return HL_ERROR_PARAMETER;
-  hl_handle* hl = pbs->hl;
+  RegisterBus bus(pbs->hl);
   quelt::tarsel::print_chip_header("plx    ", version, buffersize, description);
   // Word addresses past the EEPROM would turn into command bits.
   if ((buffersize + 3ull) / 4 > kEepromWords) {
@@ -93,19 +87,20 @@ int plx_program(bs_handle* pbs, unsigned int version, const char* description,
     return with_newline(HL_OK);
   }
   for (unsigned int i = 0; i < buffersize; i += 4) {
-    if (plx_eepromw(hl, static_cast<int>(i), image_word(buffer, buffersize, i), 0) != HL_OK) {
-      std::printf("plx_program() plx_eepromw() failed: '%s'\n", hl_geterrortext(HL_ERROR_TIMEOUT));
+    int result = plx_eepromw(bus, static_cast<int>(i), image_word(buffer, buffersize, i), 0);
+    if (result != HL_OK) {
+      std::printf("plx_program() plx_eepromw() failed: '%s'\n", hl_geterrortext(result));
       bs_progress(pbs, "Program", i, buffersize);
-      return with_newline(HL_ERROR_TIMEOUT);
+      return with_newline(result);
     }
     bs_progress(pbs, "Program", i, buffersize);
   }
   bs_progress_next(pbs, "Program", buffersize);
   for (unsigned int i = 0; i < buffersize; i += 4) {
     unsigned int value = 0;
-    if (plx_eepromr(hl, static_cast<int>(i), &value) != HL_OK) {
-      std::printf("plx_program() plx_eepromr() failed: '%s'\n", hl_geterrortext(HL_ERROR_TIMEOUT));
-      return with_newline(HL_ERROR_TIMEOUT);
+    if (int result = plx_eepromr(bus, static_cast<int>(i), &value); result != HL_OK) {
+      std::printf("plx_program() plx_eepromr() failed: '%s'\n", hl_geterrortext(result));
+      return with_newline(result);
     }
     if (value != image_word(buffer, buffersize, i)) return with_newline(HL_ERROR_FLASH_VERIFY);
     bs_progress(pbs, "Verify", i, buffersize);

@@ -3,7 +3,8 @@
 #include <cstdio>
 
 #include "boards/tarsel/tarsel_protocols.h"
-#include "queltoem/quelt_private_csr.h"
+
+using quelt::boards::RegisterBus;
 
 namespace {
 
@@ -71,29 +72,34 @@ struct ChipImage {
   unsigned int type = static_cast<unsigned int>(-1);
 };
 
-int run_svf(bs_handle* pbs, const TarselChip& chip, const ChipImage& image) {
+int run_svf(bs_handle* pbs, RegisterBus& bus, const TarselChip& chip, const ChipImage& image) {
   int result = tarsel_program_svf(pbs, chip.chain, image.version, image.description.data(),
                                   image.buffer, image.buffersize);
   if (result == HL_OK && chip.enable != 0) {
-    quelt::tarsel::write_register(pbs->hl, kSvfSelect, kSvfSelectValue);
-    quelt::tarsel::write_register(pbs->hl, kSvfEnable, chip.enable);
+    result = bus.write(kSvfSelect, kSvfSelectValue);
+    if (result == HL_OK) result = bus.write(kSvfEnable, chip.enable);
   }
   return result;
 }
 
-int run_machxo2_or_svf(bs_handle* pbs, const TarselChip& chip, const ChipImage& image) {
-  if (image.type == kKindSvf) return run_svf(pbs, chip, image);
+int run_machxo2_or_svf(bs_handle* pbs, RegisterBus& bus, const TarselChip& chip,
+                       const ChipImage& image) {
+  if (image.type == kKindSvf) return run_svf(pbs, bus, chip, image);
   if (image.type != kKindOwnForm) return HL_ERROR_PROGRAM;
-  // An absent part counts as done.
-  if (chip.presence != 0 && hl_csrr(pbs->hl, chip.presence, 0) != kPresent) return HL_OK;
+  // An absent part counts as done; a part whose presence could not be read is not absent.
+  if (chip.presence != 0) {
+    quelt::boards::Reading presence = bus.read(chip.presence);
+    if (!presence.ok()) return presence.status;
+    if (presence.value != kPresent) return HL_OK;
+  }
   return machxo2_program(pbs, chip.window, image.version, image.description.data(), image.buffer,
                          image.buffersize);
 }
 
-int program_chip(bs_handle* pbs, const TarselChip& chip, const ChipImage& image) {
+int program_chip(bs_handle* pbs, RegisterBus& bus, const TarselChip& chip, const ChipImage& image) {
   switch (chip.programmer) {
     case Programmer::kMachxo2OrSvf:
-      return run_machxo2_or_svf(pbs, chip, image);
+      return run_machxo2_or_svf(pbs, bus, chip, image);
     case Programmer::kVirtex7:
       return virtex7_program_interleaved(pbs, image.version, image.description.data(), image.buffer,
                                          image.buffersize);
@@ -101,7 +107,7 @@ int program_chip(bs_handle* pbs, const TarselChip& chip, const ChipImage& image)
       return plx_program(pbs, image.version, image.description.data(), image.buffer,
                          image.buffersize);
     case Programmer::kSvf:
-      return run_svf(pbs, chip, image);
+      return run_svf(pbs, bus, chip, image);
   }
   return HL_ERROR_PROGRAM;
 }
@@ -110,10 +116,12 @@ bool known_revision(unsigned int revision) {
   return revision == kRevisionBA || revision == kRevisionCA;
 }
 
-int update_chip(bs_handle* pbs, bs_device_setup* psetup, unsigned int chipid) {
+int update_chip(bs_handle* pbs, RegisterBus& bus, bs_device_setup* psetup, unsigned int chipid) {
   const TarselChip& chip = kChips[chipid];
   ChipImage image;
-  unsigned int plx_revision = plx_rw(pbs->hl, 1, kBridgeRevisionRegister, 0) & 0xFF;
+  quelt::boards::Reading revision = bus.bridge_read(kBridgeRevisionRegister);
+  if (!revision.ok()) return revision.status;
+  unsigned int plx_revision = revision.value & 0xFF;
   if (!known_revision(plx_revision)) return HL_ERROR_UNKNOWNFLASH;
   // A part of the other bridge revision is skipped without a word.
   if (chip.revision != kAnyRevision && chip.revision != plx_revision) return HL_OK;
@@ -131,7 +139,7 @@ int update_chip(bs_handle* pbs, bs_device_setup* psetup, unsigned int chipid) {
       return HL_OK;
     }
   }
-  return program_chip(pbs, chip, image);
+  return program_chip(pbs, bus, chip, image);
 }
 
 }  // namespace
@@ -145,10 +153,11 @@ int tarsel_program_svf(bs_handle* /*pbs*/, int /*chain*/, unsigned int /*version
 int tarsel_update(bs_handle* pbs, bs_device_setup* psetup, unsigned int singlechipid) {
   if (pbs == nullptr || psetup == nullptr || psetup->bitfile == nullptr) return HL_ERROR_PARAMETER;
   std::printf("\n");
-  if (singlechipid < kChipCount) return update_chip(pbs, psetup, singlechipid);
+  RegisterBus bus(pbs->hl);
+  if (singlechipid < kChipCount) return update_chip(pbs, bus, psetup, singlechipid);
   int result = HL_OK;
   for (unsigned int chipid = 0; chipid < kChipCount && result == HL_OK; ++chipid) {
-    result = update_chip(pbs, psetup, chipid);
+    result = update_chip(pbs, bus, psetup, chipid);
   }
   return result;
 }

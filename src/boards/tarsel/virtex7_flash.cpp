@@ -6,12 +6,12 @@
 #include <new>
 
 #include "boards/tarsel/tarsel_protocols.h"
-#include "queltoem/quelt_private_csr.h"
 
-using quelt::tarsel::close_batch;
-using quelt::tarsel::open_batch;
+using quelt::boards::PartState;
+using quelt::boards::PollTiming;
+using quelt::boards::Reading;
+using quelt::boards::RegisterBus;
 using quelt::tarsel::with_newline;
-using quelt::tarsel::write_register;
 
 namespace {
 
@@ -47,9 +47,15 @@ constexpr unsigned int kOtpBits = 0x3C;
 constexpr unsigned int kQuadMode = 0x02;
 constexpr unsigned int kFourByteAddresses = 0x80;
 
-constexpr int kStatusPolls = 1001;
-constexpr int kWriteEnablePolls = 101;
-constexpr int kPollPauseUs = 10000;
+// Typical times of the S25FL-S data sheet: the first status read comes when the operation should
+// be done. A chip still busy after ten seconds, well past the longest sector erase, has failed;
+// the write enable latch sets at once, so a second is ample for it.
+constexpr std::uint64_t kStatusLimitNs = 10'000'000'000;
+constexpr PollTiming kWriteEnableTiming{0, 1'000'000'000};
+constexpr PollTiming kBankWriteTiming{0, kStatusLimitNs};              // a volatile register
+constexpr PollTiming kConfigWriteTiming{140'000'000, kStatusLimitNs};  // WRR
+constexpr PollTiming kPageProgramTiming{340'000, kStatusLimitNs};      // 512 bytes
+constexpr PollTiming kSectorEraseTiming{520'000'000, kStatusLimitNs};  // 256 KiB
 
 // Geometry: image offset o is flash address o / 8 in every chip.
 constexpr unsigned int kInterleave = 8;
@@ -72,6 +78,8 @@ constexpr unsigned int kDirectData = 0x100078;
 constexpr unsigned int kDirectStatus = 0x10007C;
 constexpr unsigned int kDirectModeValue = 6;
 constexpr int kDirectTrailerWords = 64;
+constexpr std::uint64_t kDirectResetPauseNs = 1'000'000;
+constexpr std::uint64_t kDirectStartupPauseNs = 100'000'000;
 
 unsigned int window(int chip) {
   return kChipWindows + static_cast<unsigned int>(chip) * kChipWindowSize;
@@ -85,16 +93,28 @@ bool all_chips(int cmd) {
   return cmd == TARSEL_SPIFLASH_PAGE_PROGRAM || cmd == TARSEL_SPIFLASH_READ;
 }
 
-unsigned int read_status(hl_handle* hl, int chip) {
-  return hl_csrr(hl, command_register(chip, kReadStatus), 0);
+Reading read_status(RegisterBus& bus, int chip) {
+  return bus.read(command_register(chip, kReadStatus));
 }
 
-int status_error(unsigned int status) {
-  return (status & kStatusErrors) != 0 ? HL_ERROR_PROGRAM : HL_ERROR_TIMEOUT;
+int send(RegisterBus& bus, int chip, int opcode, unsigned int value = 0) {
+  return bus.write(command_register(chip, opcode), value);
 }
 
-void send(hl_handle* hl, int chip, int opcode, unsigned int value = 0) {
-  write_register(hl, command_register(chip, opcode), value);
+// A chip with an erase or program error stays busy until the error is cleared.
+PartState after_operation(std::uint32_t status) {
+  if ((status & kStatusBusy) == 0) return PartState::ready;
+  return (status & kStatusErrors) != 0 ? PartState::failed : PartState::busy;
+}
+
+// A chip that is busy cannot take the latch.
+PartState after_write_enable(std::uint32_t status) {
+  if (status & kStatusBusy) return PartState::failed;
+  return (status & kStatusWriteEnabled) != 0 ? PartState::ready : PartState::busy;
+}
+
+const PollTiming& instruction_timing(int cmd) {
+  return cmd == TARSEL_SPIFLASH_ERASE_SECTOR ? kSectorEraseTiming : kPageProgramTiming;
 }
 
 // The image from its start to `size`, as page buffer words: the first byte in bits 31..24.
@@ -124,61 +144,60 @@ Image align(const unsigned char* buffer, unsigned int buffersize) {
 
 }  // namespace
 
-int virtex_wait_status(hl_handle* hl, int chip) {
-  unsigned int status = 0;
-  for (int read = 0; read < kStatusPolls; ++read) {
-    status = read_status(hl, chip);
-    if ((status & kStatusBusy) == 0) {
-      if (read < kStatusPolls - 1) return HL_OK;
-      break;
-    }
-    hl_usleep(hl, kPollPauseUs);
-  }
-  return status_error(status);
+int virtex_wait_status(RegisterBus& bus, int chip, const PollTiming& timing,
+                       std::uint64_t issued_ns) {
+  return quelt::boards::poll_until([&] { return read_status(bus, chip); }, after_operation, timing,
+                                   issued_ns);
 }
 
-int virtex_flash_we(hl_handle* hl, int chip) {
-  send(hl, chip, kWriteEnable);
-  unsigned int status = 0;
-  for (int read = 0; read < kWriteEnablePolls; ++read) {
-    status = read_status(hl, chip);
-    if ((status & kStatusWriteEnabled) == 0) hl_usleep(hl, kPollPauseUs);
-    if (status & kStatusBusy) return HL_ERROR_PROGRAM;
-    if (status & kStatusWriteEnabled) {
-      if (read < kWriteEnablePolls - 1) return HL_OK;
-      break;
-    }
-  }
-  return status_error(status);
+int virtex_flash_we(RegisterBus& bus, int chip) {
+  if (int result = send(bus, chip, kWriteEnable); result != HL_OK) return result;
+  return quelt::boards::poll_until([&] { return read_status(bus, chip); }, after_write_enable,
+                                   kWriteEnableTiming, ov_clock_now_ns());
 }
 
-int virtex_flashw(hl_handle* hl, int chip, int cmd, int offset, unsigned int* pdata) {
-  unsigned int data = pdata != nullptr ? *pdata : 0;
-  bool all = all_chips(cmd);
-  if (all) {
-    for (int c = 0; c < kChips; ++c) {
-      if (int result = virtex_flash_we(hl, c); result != HL_OK) return result;
-    }
-    chip = 0;
-  } else if (int result = virtex_flash_we(hl, chip); result != HL_OK) {
-    return result;
+namespace {
+
+// The chips an instruction reaches: all eight for an all-chips constant, which goes out
+// through chip 0's registers, else `chip`.
+struct Reach {
+  int first;
+  int end;
+};
+Reach reach(int chip, int cmd) { return all_chips(cmd) ? Reach{0, kChips} : Reach{chip, chip + 1}; }
+
+// Write enable for every chip the instruction reaches, then the instruction at `offset`.
+int start_instruction(RegisterBus& bus, int chip, int cmd, int offset, unsigned int data) {
+  const Reach chips = reach(chip, cmd);
+  int result = HL_OK;
+  for (int c = chips.first; c < chips.end && result == HL_OK; ++c) result = virtex_flash_we(bus, c);
+  if (result == HL_OK) {
+    result = bus.write(window(chips.first) + kAddressRegister, static_cast<unsigned int>(offset));
   }
-  write_register(hl, window(chip) + kAddressRegister, static_cast<unsigned int>(offset));
-  write_register(hl, command_register(chip, cmd), data);
-  if (!all) return virtex_wait_status(hl, chip);
-  for (int c = 0; c < kChips; ++c) {
-    if (int result = virtex_wait_status(hl, c); result != HL_OK) return result;
-  }
-  return HL_OK;
+  if (result == HL_OK) result = bus.write(command_register(chips.first, cmd), data);
+  return result;
 }
 
-int virtex_flashr(hl_handle* hl, int chip, int cmd, int offset, unsigned char* /*pdata*/) {
+int wait_instruction(RegisterBus& bus, int chip, int cmd, std::uint64_t issued_ns) {
+  const Reach chips = reach(chip, cmd);
+  int result = HL_OK;
+  for (int c = chips.first; c < chips.end && result == HL_OK; ++c) {
+    result = virtex_wait_status(bus, c, instruction_timing(cmd), issued_ns);
+  }
+  return result;
+}
+
+}  // namespace
+
+int virtex_flashw(RegisterBus& bus, int chip, int cmd, int offset, const unsigned int* pdata) {
+  int result = start_instruction(bus, chip, cmd, offset, pdata != nullptr ? *pdata : 0);
+  return result != HL_OK ? result : wait_instruction(bus, chip, cmd, ov_clock_now_ns());
+}
+
+int virtex_flashr(RegisterBus& bus, int chip, int cmd, int offset, unsigned char* /*pdata*/) {
   // The reply is not wanted: for the all-chips read it fills the page buffer.
-  int result =
-      write_register(hl, window(chip) + kAddressRegister, static_cast<unsigned int>(offset));
-  uint32_t value = 0;
-  int read = static_cast<int>(
-      ov_debug_call(hl, HL_DEBUG_CSR_READ, command_register(chip, cmd), 0, &value));
+  int result = bus.write(window(chip) + kAddressRegister, static_cast<unsigned int>(offset));
+  int read = bus.read(command_register(chip, cmd)).status;
   return result != HL_OK ? result : read;
 }
 
@@ -187,7 +206,7 @@ namespace {
 // One sector group: its place in the image and the read-back of its flash.
 struct SectorGroup {
   bs_handle* pbs;
-  hl_handle* hl;
+  RegisterBus& bus;
   Image image;  // the image up to the group's end; the group is [offset, offset + size)
   unsigned int offset;
   unsigned int size;
@@ -202,31 +221,47 @@ struct Difference {
   bool program = false;
 };
 
+// The words of the read-back buffer that one page group covers.
+struct Words {
+  unsigned int first;
+  unsigned int end;
+};
+Words page_words(const SectorGroup& g, unsigned int page) {
+  return {page / 4, std::min(g.words, page / 4 + kPageGroupWords)};
+}
+
 int read_back(SectorGroup& g) {
   for (unsigned int page = 0; page < g.size; page += kPageGroup) {
     bs_progress(g.pbs, "Program/Verify", g.offset + page, g.totalsize);
-    virtex_flashr(g.hl, 0, TARSEL_SPIFLASH_READ,
-                  static_cast<int>(g.targetoffset + page / kInterleave), nullptr);
-    open_batch(g.hl);
-    unsigned int first = page / 4;
-    unsigned int last = std::min(g.words, first + kPageGroupWords);
-    for (unsigned int k = first; k < last; ++k) {
-      g.flash[k] = 0;
-      hl_csrq(g.hl, kPageBuffer + 4 * (k - first), &g.flash[k]);
+    int result = virtex_flashr(g.bus, 0, TARSEL_SPIFLASH_READ,
+                               static_cast<int>(g.targetoffset + page / kInterleave), nullptr);
+    if (result != HL_OK) return result;
+    quelt::boards::Batch batch(g.bus);
+    const Words words = page_words(g, page);
+    for (unsigned int k = words.first; k < words.end; ++k) {
+      batch.read(kPageBuffer + 4 * (k - words.first), g.flash[k]);
     }
-    if (int result = close_batch(g.hl); result != HL_OK) return result;
+    if ((result = batch.close()) != HL_OK) return result;
   }
   return HL_OK;
 }
 
-// Only the image's own bytes count; the fill of a short last word is not compared.
-Difference compare(const SectorGroup& g) {
+// The bits of word `k` that hold the group's bytes: the fill of a short last word is not
+// compared.
+std::uint32_t group_bits(const SectorGroup& g, unsigned int k) {
+  unsigned int left = g.size - 4 * k;
+  return left >= 4 ? 0xFFFFFFFFu : ~(0xFFFFFFFFu >> (8 * left));
+}
+
+// How the flash holds the image's words in [first, end).
+Difference compare(const SectorGroup& g, Words words) {
   Difference d;
-  for (unsigned int i = 0; i < g.size; ++i) {
-    unsigned int k = i / 4;
-    unsigned char flash = static_cast<unsigned char>(g.flash[k] >> (24 - 8 * (i % 4)));
-    unsigned char want = g.image.byte(g.offset + i);
-    if (want != flash) d.program = true;
+  for (unsigned int k = words.first; k < words.end; ++k) {
+    const std::uint32_t bits = group_bits(g, k);
+    const std::uint32_t want = g.image.word(g.offset + 4 * k) & bits;
+    const std::uint32_t flash = g.flash[k] & bits;
+    if (want == flash) continue;
+    d.program = true;
     if (want & ~flash) {
       d.erase = true;
       break;
@@ -235,33 +270,43 @@ Difference compare(const SectorGroup& g) {
   return d;
 }
 
+Difference compare(const SectorGroup& g) { return compare(g, {0, g.words}); }
+
+// The sector is erased in all eight chips at once: each chip gets its write enable and the erase,
+// then every chip that took it is waited for, also after a failure.
 int erase_group(SectorGroup& g) {
-  for (int chip = 0; chip < kChips; ++chip) {
-    int result = virtex_flashw(g.hl, chip, TARSEL_SPIFLASH_ERASE_SECTOR,
-                               static_cast<int>(g.targetoffset), nullptr);
-    if (result != HL_OK) {
-      std::printf(
-          "virtex_program_sector: virtex_flashw(TARSEL_SPIFLASH_ERASE_SECTOR,%08x) = %d/%s\n",
-          g.offset, result, hl_geterrortext(result));
-      return result;
-    }
+  int result = HL_OK;
+  int erasing = 0;
+  for (; erasing < kChips; ++erasing) {
+    result = start_instruction(g.bus, erasing, TARSEL_SPIFLASH_ERASE_SECTOR,
+                               static_cast<int>(g.targetoffset), 0);
+    if (result != HL_OK) break;
   }
-  return HL_OK;
+  const std::uint64_t issued = ov_clock_now_ns();
+  for (int chip = 0; chip < erasing; ++chip) {
+    int waited = wait_instruction(g.bus, chip, TARSEL_SPIFLASH_ERASE_SECTOR, issued);
+    if (result == HL_OK) result = waited;
+  }
+  if (result != HL_OK) {
+    std::printf("virtex_program_sector: virtex_flashw(TARSEL_SPIFLASH_ERASE_SECTOR,%08x) = %d/%s\n",
+                g.offset, result, hl_geterrortext(result));
+  }
+  return result;
 }
 
+// Programs the page groups whose flash differs from the image.
 int program_group(SectorGroup& g) {
   for (unsigned int page = 0; page < g.size; page += kPageGroup) {
-    open_batch(g.hl);
+    if (!compare(g, page_words(g, page)).program) continue;
+    quelt::boards::Batch batch(g.bus);
     unsigned int at = page;
     for (unsigned int stop = std::min(g.size, page + kPageGroup); at < stop; at += 4) {
-      write_register(g.hl, kPageBuffer + (at - page), g.image.word(g.offset + at));
+      batch.write(kPageBuffer + (at - page), g.image.word(g.offset + at));
     }
     // The buffer past the image's end would still hold an earlier page group's data.
-    for (; at < page + kPageGroup; at += 4) {
-      write_register(g.hl, kPageBuffer + (at - page), kErasedWord);
-    }
-    if (int result = close_batch(g.hl); result != HL_OK) return result;
-    int result = virtex_flashw(g.hl, 0, TARSEL_SPIFLASH_PAGE_PROGRAM,
+    for (; at < page + kPageGroup; at += 4) batch.write(kPageBuffer + (at - page), kErasedWord);
+    if (int result = batch.close(); result != HL_OK) return result;
+    int result = virtex_flashw(g.bus, 0, TARSEL_SPIFLASH_PAGE_PROGRAM,
                                static_cast<int>(g.targetoffset + page / kInterleave), nullptr);
     if (result != HL_OK) {
       std::printf("virtex_program_sector: virtex_flashw(TARSEL_SPIFLASH_PAGE_PROGRAM) = %d/%s\n",
@@ -278,62 +323,97 @@ int bring_up_to_date(SectorGroup& g) {
   if (!d.program) return HL_OK;
   if (d.erase) {
     if (int result = erase_group(g); result != HL_OK) return result;
+    // The group now reads erased, so page groups that are erased in the image are done.
+    std::fill(g.flash.get(), g.flash.get() + g.words, kErasedWord);
   }
   if (int result = program_group(g); result != HL_OK) return result;
   if (int result = read_back(g); result != HL_OK) return result;
   return compare(g).program ? HL_ERROR_FLASH_VERIFY : HL_OK;
 }
 
-bool identify_chips(hl_handle* hl) {
-  bool all_known = true;
+// Every chip is asked before an unknown one gives 90; a failed read ends the asking.
+int identify_chips(RegisterBus& bus) {
+  int result = HL_OK;
   for (int chip = 0; chip < kChips; ++chip) {
-    if (hl_csrr(hl, command_register(chip, kReadId), 0) != kExpectedId) all_known = false;
+    Reading id = bus.read(command_register(chip, kReadId));
+    if (!id.ok()) return id.status;
+    if (id.value != kExpectedId) result = HL_ERROR_UNKNOWNFLASH;
   }
-  return all_known;
+  return result;
 }
 
 // Four-byte addresses on every chip; each chip is tried, the first failure is the result.
-int set_four_byte_addresses(hl_handle* hl) {
+int set_four_byte_addresses(RegisterBus& bus) {
   int first_failure = HL_OK;
   for (int chip = 0; chip < kChips; ++chip) {
-    int result = virtex_flash_we(hl, chip);
+    int result = virtex_flash_we(bus, chip);
     if (result != HL_OK) {
       std::printf("virtex_program: virtex_flash_we(chip:%d) failed %d/%s\n", chip, result,
-                  hl_errorstring(hl, result));
+                  hl_errorstring(bus.handle(), result));
     } else {
-      send(hl, chip, kBankWrite, kFourByteAddresses);
-      result = virtex_wait_status(hl, chip);
+      result = send(bus, chip, kBankWrite, kFourByteAddresses);
+      if (result == HL_OK) {
+        result = virtex_wait_status(bus, chip, kBankWriteTiming, ov_clock_now_ns());
+      }
     }
     if (first_failure == HL_OK) first_failure = result;
   }
   return first_failure;
 }
 
-int set_quad_mode(hl_handle* hl) {
-  for (int chip = 0; chip < kChips; ++chip) {
-    unsigned int otp_bits = hl_csrr(hl, command_register(chip, kReadConfig), 0) & kOtpBits;
-    int result = virtex_flash_we(hl, chip);
-    if (result != HL_OK) {
-      std::printf("virtex_program: virtex_flash_we(chip:%d) failed %d/%s\n", chip, result,
-                  hl_errorstring(hl, result));
-      return result;
+// Quad mode on every chip, keeping its one-time programmable bits. The register writes run in
+// all chips at once; the chips that took one are waited for, also after a failure.
+int set_quad_mode(RegisterBus& bus) {
+  int result = HL_OK;
+  int writing = 0;  // chips that were sent their register write
+  while (writing < kChips && result == HL_OK) {
+    const int chip = writing;
+    Reading config = bus.read(command_register(chip, kReadConfig));
+    if (!config.ok()) {
+      result = config.status;
+      break;
     }
-    send(hl, chip, kClearStatus);
-    send(hl, chip, kWriteRegisters, otp_bits | kQuadMode);
-    if ((result = virtex_wait_status(hl, chip)) != HL_OK) return result;
+    if ((result = virtex_flash_we(bus, chip)) != HL_OK) {
+      std::printf("virtex_program: virtex_flash_we(chip:%d) failed %d/%s\n", chip, result,
+                  hl_errorstring(bus.handle(), result));
+      break;
+    }
+    if ((result = send(bus, chip, kClearStatus)) != HL_OK) break;
+    result = send(bus, chip, kWriteRegisters, (config.value & kOtpBits) | kQuadMode);
+    ++writing;
   }
-  return HL_OK;
+  const std::uint64_t issued = ov_clock_now_ns();
+  for (int chip = 0; chip < writing; ++chip) {
+    int waited = virtex_wait_status(bus, chip, kConfigWriteTiming, issued);
+    if (result == HL_OK) result = waited;
+  }
+  return result;
+}
+
+int reset_chips(RegisterBus& bus) {
+  int result = bus.write(kFlashSetup, 0);
+  for (int chip = 0; chip < kChips && result == HL_OK; ++chip) {
+    result = send(bus, chip, kSoftwareReset);
+  }
+  return result;
 }
 
 }  // namespace
 
-int virtex_program_sector(bs_handle* pbs, int targetoffset, const unsigned char* pflash, int offset,
-                          unsigned int size, unsigned int totalsize) {
+int virtex_program_sector(bs_handle* pbs, RegisterBus& bus, int targetoffset,
+                          const unsigned char* pflash, int offset, unsigned int size,
+                          unsigned int totalsize) {
   unsigned int start = static_cast<unsigned int>(offset);
   // The group is the image's end when it is its last: fill past it, never read past it.
-  SectorGroup g{pbs,       pbs->hl,        Image{pflash, start + size},
-                start,     size,           static_cast<unsigned int>(targetoffset),
-                totalsize, (size + 3) / 4, nullptr};
+  SectorGroup g{pbs,
+                bus,
+                Image{pflash, start + size},
+                start,
+                size,
+                static_cast<unsigned int>(targetoffset),
+                totalsize,
+                (size + 3) / 4,
+                nullptr};
   g.flash.reset(new (std::nothrow) uint32_t[g.words]);
   if (!g.flash) return HL_ERROR_MALLOC;
   return bring_up_to_date(g);
@@ -342,22 +422,21 @@ int virtex_program_sector(bs_handle* pbs, int targetoffset, const unsigned char*
 int virtex7_program_interleaved(bs_handle* pbs, unsigned int version, const char* description,
                                 const unsigned char* buffer, unsigned int buffersize) {
   if (pbs == nullptr || (buffer == nullptr && buffersize != 0)) return HL_ERROR_PARAMETER;
-  hl_handle* hl = pbs->hl;
+  RegisterBus bus(pbs->hl);
   quelt::tarsel::print_chip_header("virtex7", version, buffersize, description);
   Image image = align(buffer, buffersize);
 
-  write_register(hl, kFlashSetup, 0);
-  for (int chip = 0; chip < kChips; ++chip) send(hl, chip, kSoftwareReset);
-  if (!identify_chips(hl)) return with_newline(HL_ERROR_UNKNOWNFLASH);
-  if (int result = set_four_byte_addresses(hl); result != HL_OK) return with_newline(result);
-  if (int result = set_quad_mode(hl); result != HL_OK) return with_newline(result);
+  if (int result = reset_chips(bus); result != HL_OK) return with_newline(result);
+  if (int result = identify_chips(bus); result != HL_OK) return with_newline(result);
+  if (int result = set_four_byte_addresses(bus); result != HL_OK) return with_newline(result);
+  if (int result = set_quad_mode(bus); result != HL_OK) return with_newline(result);
 
   bs_progress(pbs, "Program/Verify", 0, image.size);
   for (unsigned int offset = 0; offset < image.size; offset += sectorsize) {
     bs_progress(pbs, "Program/Verify", offset, image.size);
     unsigned int size = std::min(sectorsize, image.size - offset);
-    int result = virtex_program_sector(pbs, static_cast<int>(offset / kInterleave), image.bytes,
-                                       static_cast<int>(offset), size, image.size);
+    int result = virtex_program_sector(pbs, bus, static_cast<int>(offset / kInterleave),
+                                       image.bytes, static_cast<int>(offset), size, image.size);
     if (result != HL_OK) {
       std::printf("virtex_program: virtex_program_sector() failed %d/%s\n", result,
                   hl_geterrortext(result));
@@ -389,28 +468,36 @@ unsigned int direct_word(const Image& image, unsigned int at) {
 int virtex7_program_direct(bs_handle* pbs, unsigned int version, const char* description,
                            const unsigned char* buffer, unsigned int buffersize) {
   if (pbs == nullptr || (buffer == nullptr && buffersize != 0)) return HL_ERROR_PARAMETER;
-  hl_handle* hl = pbs->hl;
+  RegisterBus bus(pbs->hl);
   Image image = align(buffer, buffersize);
-  write_register(hl, kDirectReset, 1);
-  write_register(hl, kDirectReset, 0);
-  hl_usleep(hl, 1000);
-  write_register(hl, kDirectMode, kDirectModeValue);
-  write_register(hl, kDirectEnable, 1);
+  int result = bus.write(kDirectReset, 1);
+  if (result == HL_OK) result = bus.write(kDirectReset, 0);
+  if (result == HL_OK) {
+    ov_clock_pause_ns(kDirectResetPauseNs);
+    result = bus.write(kDirectMode, kDirectModeValue);
+  }
+  if (result == HL_OK) result = bus.write(kDirectEnable, 1);
   quelt::tarsel::print_chip_header("virtex7", version, image.size, description);
+  if (result != HL_OK) return with_newline(result);
 
-  open_batch(hl);
+  quelt::boards::Batch batch(bus);
   for (unsigned int current = 0; current < image.size; current += 4) {
-    write_register(hl, kDirectData, direct_word(image, current));
+    batch.write(kDirectData, direct_word(image, current));
     bs_progress(pbs, "Program", current, image.size);
   }
-  if (close_batch(hl) != HL_OK) return with_newline(HL_ERROR_FLASH_VERIFY);
+  if (batch.close() != HL_OK) return with_newline(HL_ERROR_FLASH_VERIFY);
 
-  for (int i = 0; i < kDirectTrailerWords; ++i) write_register(hl, kDirectData, kErasedWord);
-  hl_usleep(hl, 100000);
-  hl_csrr(hl, kDirectStatus, 0);
-  unsigned int done = hl_csrr(hl, kDirectDone, 0);
-  write_register(hl, kDirectEnable, 0);
+  for (int i = 0; i < kDirectTrailerWords && result == HL_OK; ++i) {
+    result = bus.write(kDirectData, kErasedWord);
+  }
+  if (result != HL_OK) return with_newline(result);
+  ov_clock_pause_ns(kDirectStartupPauseNs);
+  Reading status = bus.read(kDirectStatus);  // its value is not used
+  if (!status.ok()) return with_newline(status.status);
+  Reading done = bus.read(kDirectDone);
+  if (!done.ok()) return with_newline(done.status);
+  if ((result = bus.write(kDirectEnable, 0)) != HL_OK) return with_newline(result);
   bs_progress_next(pbs, "Program", image.size);
   std::printf("\n");
-  return done != 0 ? HL_OK : HL_ERROR_FLASH_VERIFY;
+  return done.value != 0 ? HL_OK : HL_ERROR_FLASH_VERIFY;
 }

@@ -2,21 +2,8 @@
 
 #include "boards/tarsel/tarsel_protocols.h"
 #include "bootstrap/version_word.h"
-#include "queltoem/quelt_private_csr.h"
 
 namespace quelt::tarsel {
-
-int write_register(hl_handle* hl, std::uint32_t addr, std::uint32_t value) {
-  return static_cast<int>(ov_debug_call(hl, HL_DEBUG_CSR_WRITE, addr, value, nullptr));
-}
-
-int open_batch(hl_handle* hl) {
-  return static_cast<int>(ov_debug_call(hl, HL_DEBUG_BATCH_OPEN, 0, 0, nullptr));
-}
-
-int close_batch(hl_handle* hl) {
-  return static_cast<int>(ov_debug_call(hl, HL_DEBUG_BATCH_CLOSE, 0, 0, nullptr));
-}
 
 void print_chip_header(const char* kind, unsigned int version, unsigned int size,
                        const char* description) {
