@@ -99,6 +99,6 @@ void Virtex7FirstAndSecondRun(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(Virtex7FirstAndSecondRun)
-    ->Unit(benchmark::kSecond)
+    ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->MeasureProcessCPUTime();
