@@ -11,6 +11,10 @@
 extern "C" {
 #endif
 
+/* Everything declared here is the library's interface: exported, whatever the visibility
+   that the including build sets by default. */
+#pragma GCC visibility push(default)
+
 /* ---- updater state and board table ---- */
 
 #define BS_CHIP_SLOTS 32     /* chip image slots per table entry, indexed by chip id */
@@ -182,6 +186,8 @@ int virtex7_program_direct(bs_handle* pbs, unsigned int version, const char* des
 /* PLX bridge EEPROM image (at most 8192 words), written and verified word by word. */
 int plx_program(bs_handle* pbs, unsigned int version, const char* description,
                 const unsigned char* buffer, unsigned int buffersize);
+
+#pragma GCC visibility pop
 
 #ifdef __cplusplus
 }

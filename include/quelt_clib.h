@@ -12,6 +12,10 @@
 extern "C" {
 #endif
 
+/* Everything declared here is the library's interface: exported, whatever the visibility
+   that the including build sets by default. */
+#pragma GCC visibility push(default)
+
 /* ---- error codes and texts ---- */
 
 struct error {
@@ -577,6 +581,8 @@ int hl_slaveinfo_displaylist(hl_handle* hl, uint64_t* ptick, uint64_t* pclock, i
                              int* pfieldlist, int* pspeedlist, int* ppresetlist, uint64_t* pclipidlist,
                              int* pcount, int* ptimecode, int* puserbytes, char* pinfobits,
                              int* paudiopresetlist);
+
+#pragma GCC visibility pop
 
 #ifdef __cplusplus
 }

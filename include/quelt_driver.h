@@ -17,6 +17,10 @@
 extern "C" {
 #endif
 
+/* Everything declared here is the library's interface: exported, whatever the visibility
+   that the including build sets by default. */
+#pragma GCC visibility push(default)
+
 typedef struct orvel_base {
   uint32_t cmd_size;  /* size of the whole record in bytes */
   uint32_t cmd_magic; /* ORVEL_MAGIC in the caller's hands, the driver magic in flight */
@@ -41,6 +45,14 @@ typedef struct hl_overlapped {
   uint32_t temp[64];
 } hl_overlapped;
 QUELT_LAYOUT(sizeof(((hl_overlapped*)0)->temp) == 256);
+
+struct hl_handle;
+
+/* Sends one request record (zero-filled, cmd_size and cmd_magic ORVEL_MAGIC stamped by the
+   caller) as request `code` and waits for the answer, under the request's lock and retrying
+   while the driver sleeps. Returns the driver's answer unchanged, or 10, 11 (handle) or 166
+   (record magic) before anything is sent. The record is the caller's again on return. */
+int ov_driver_call(struct hl_handle* hl, int code, void* pointer);
 
 typedef struct orvel_unixcancel {
   orvel_base base;
@@ -120,6 +132,12 @@ QUELT_LAYOUT(offsetof(orvel_debug, debug) == 16);
 QUELT_LAYOUT(offsetof(orvel_debug, result) == 28);
 QUELT_LAYOUT(offsetof(orvel_debug, valuehigh) == 40);
 QUELT_LAYOUT(offsetof(orvel_debug, data) == 48);
+
+/* Sends one debug request (18): debug id `op` (HL_DEBUG_), register `offset`, `value`. The
+   record's `result` lands in *result, when given, whatever the exchange returned. Returns the
+   result of ov_driver_call. */
+uint32_t ov_debug_call(struct hl_handle* handle, uint32_t op, uint32_t offset, uint32_t value,
+                       uint32_t* result);
 
 /* Requests 38 (debug text) and 39 (trace). */
 typedef struct orvel_debugdump {
@@ -1041,6 +1059,8 @@ typedef struct orvel_captureinfo {
 } orvel_captureinfo;
 QUELT_LAYOUT(sizeof(orvel_captureinfo) == 76);
 QUELT_LAYOUT(offsetof(orvel_captureinfo, lineoffset) == 44);
+
+#pragma GCC visibility pop
 
 #ifdef __cplusplus
 }

@@ -12,6 +12,10 @@
 extern "C" {
 #endif
 
+/* Everything declared here is the library's interface: exported, whatever the visibility
+   that the including build sets by default. */
+#pragma GCC visibility push(default)
+
 /* Whole-text buffer sizes, terminator included. */
 #define HL_SUPPORT_PRESET_SIZE 20
 #define HL_SUPPORT_VTRINFO_SIZE 127
@@ -73,6 +77,8 @@ int hl_support_string2iospeed(char* iospeedString);        /* 1 to 4 or 0 */
  * 0, string[offset] on holds modifiers only, applied to a word of 0; an offset outside the text
  * yields -1. */
 int hl_support_string2videomode(char* string, int offset);
+
+#pragma GCC visibility pop
 
 #ifdef __cplusplus
 }

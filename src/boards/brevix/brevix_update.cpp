@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "bootstrap/version_word.h"
-#include "queltoem/requests.h"
 #include "quelt_bootstrap.h"
 
 namespace {

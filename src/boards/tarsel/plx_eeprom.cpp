@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "boards/tarsel/tarsel_protocols.h"
-#include "queltoem/requests.h"
 
 using quelt::tarsel::with_newline;
 
