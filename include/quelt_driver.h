@@ -134,8 +134,8 @@ QUELT_LAYOUT(offsetof(orvel_debug, valuehigh) == 40);
 QUELT_LAYOUT(offsetof(orvel_debug, data) == 48);
 
 /* Sends one debug request (18): debug id `op` (HL_DEBUG_), register `offset`, `value`. The
-   record's `result` lands in *result, when given, whatever the exchange returned. Returns the
-   result of ov_driver_call. */
+   record's `result` lands in *result, when given, whatever the exchange returned. Returns 10
+   or 11 (handle) before anything is sent, else the result of ov_driver_call. */
 uint32_t ov_debug_call(struct hl_handle* handle, uint32_t op, uint32_t offset, uint32_t value,
                        uint32_t* result);
 
