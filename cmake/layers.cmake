@@ -40,10 +40,14 @@ function(quelt_libraries name filename)
   add_library(${name}_static STATIC ${objects})
   set_target_properties(${name} PROPERTIES
     VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
-  # A call into another library's internals fails here, not in a user's program.
   set(exports ${PROJECT_SOURCE_DIR}/cmake/exports.map)
-  target_link_options(${name} PRIVATE -Wl,--no-undefined -Wl,--version-script=${exports})
+  target_link_options(${name} PRIVATE -Wl,--version-script=${exports})
   set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${exports})
+  # A call into another library's internals fails here, not in a user's program. Sanitizer
+  # runtimes leave their calls for the program to resolve (clang's do), so not there.
+  if(NOT CMAKE_CXX_FLAGS MATCHES "sanitize")
+    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  endif()
   set_target_properties(${name} ${name}_static PROPERTIES OUTPUT_NAME ${filename})
   foreach(lib ${name} ${name}_static)
     target_include_directories(${lib} PUBLIC

@@ -1,4 +1,9 @@
-/* The library handle: a public head of 16 words, then the library's private state. */
+/** @file
+ * @brief The library handle: a public head of 16 words, then the library's private state.
+ *
+ * A handle is created by hl_openex() and released by hl_close(); the program holds a pointer to
+ * it and passes it to every call. The program may read the public head and set hl_handle::vgui;
+ * everything after the head belongs to the library. */
 #ifndef QUELT_HANDLE_H
 #define QUELT_HANDLE_H
 
@@ -11,6 +16,8 @@
 extern "C" {
 #endif
 
+/** @cond PRIVATE */
+/* Types of the private part of hl_handle; not for programs. */
 typedef struct hl_lockslot {
   pthread_mutex_t lock;
   hl_overlapped_internal overlapped;
@@ -36,24 +43,34 @@ typedef struct hl_mapentry {
   int mappedsize;
 } hl_mapentry;
 
+/** @endcond */
+
+/** @brief One open board.
+ *
+ * Created by hl_openex() (or hl_open()), released by hl_close(); after the close the memory is
+ * freed and the pointer must not be used again. A handle may be used by several threads at once;
+ * it must not be in use by another thread while it is closed. */
 typedef struct hl_handle {
   /* public head */
-  int32_t magic; /* HL_MAGIC while open */
-  int32_t size;
-  int32_t version;
-  int32_t vgui; /* non-zero: VTR waits print the timecode while they poll */
-  int32_t feltovideo;
-  int32_t debug;
+  int32_t magic;      /**< #HL_MAGIC while the handle is open, 0 once it is closed */
+  int32_t size;       /**< 0; reserved */
+  int32_t version;    /**< 0; reserved */
+  int32_t vgui;       /**< set non-zero to have the VTR waits print the timecode as they poll */
+  int32_t feltovideo; /**< 0; reserved */
+  int32_t debug;      /**< 0; reserved */
+  /** The rest of the head: the library's words, read-only for a program. */
   union {
-    int32_t pad[10];
+    int32_t pad[10]; /**< the ten words as a whole */
+    /** The ten words by name. */
     struct {
-      int32_t trace; /* driver trace setting from the open reply */
-      int32_t id;    /* card index of the open string */
-      int32_t usbdriver;
-      int32_t pad2[7];
+      int32_t trace;     /**< the driver's trace setting, from the open reply */
+      int32_t id;        /**< the card number of the open string */
+      int32_t usbdriver; /**< 1 for a handle on the USB transport, else 0 */
+      int32_t pad2[7];   /**< reserved; zero */
     };
   };
 
+  /** @cond PRIVATE */
   /* private part */
   int fd;
   void* usbhandle;
@@ -118,6 +135,7 @@ typedef struct hl_handle {
     pthread_cond_t cond;
     int magic; /* ticket polled and not yet collected; 0 when none */
   } renderpoll;
+  /** @endcond */
 } hl_handle;
 
 QUELT_LAYOUT(offsetof(hl_handle, magic) == 0);

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "quelt_bootstrap.h"
+
 namespace quelt::bootstrap {
 
 struct FileCloser {
@@ -17,7 +19,7 @@ struct FileBytes {
 };
 
 // Reads filename into a fresh buffer after `prefix` bytes of room: 0, 12 (open, read), 16
-// (empty or unseekable) or 2 (allocation).
-int read_file(const char* filename, unsigned int prefix, FileBytes& out);
+// (empty or unseekable) or 2 (allocation), with the OS reason or the problem in `report`.
+int read_file(const char* filename, unsigned int prefix, FileBytes& out, bs_file_report& report);
 
 }  // namespace quelt::bootstrap

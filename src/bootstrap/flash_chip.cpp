@@ -31,7 +31,8 @@ using namespace quelt::bootstrap;
 
 extern "C" int bs_flash_chip(bs_handle** ppbs, const char* filename, int chipid) {
   FileBytes file;
-  if (const int res = read_file(filename, entry_header_size, file)) return res;
+  bs_file_report report{};
+  if (const int res = read_file(filename, entry_header_size, file, report)) return res;
   const int type = image_type(filename);
   if (type < 0) {
     std::printf("Only .bit or .svf files supported.");

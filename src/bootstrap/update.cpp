@@ -5,10 +5,7 @@
 #include "bootstrap/version_word.h"
 #include "quelt_support.h"
 
-namespace {
-
-using quelt::bootstrap::all_chips;
-using quelt::bootstrap::wildcard_devtype;
+namespace quelt::bootstrap {
 
 // Entries left without a programmer by a failed load are passed over: there is nothing to run.
 bool serves(const bs_device_setup& setup, int devtype, bool wildcard) {
@@ -22,9 +19,18 @@ bs_device_setup* choose_entry(bs_handle* pbs, bool wildcard) {
   return nullptr;
 }
 
-// True to go on with this card; the answer a also covers the cards that follow.
-bool confirmed(bs_handle* pbs) {
-  if (pbs->bnoprompt) return true;
+}  // namespace quelt::bootstrap
+
+namespace {
+
+using quelt::bootstrap::all_chips;
+using quelt::bootstrap::choose_entry;
+using quelt::bootstrap::serves;
+
+// BS_UPDATE_PROGRAMMED to go on with this card, else what the answer made of it; the answer a
+// also covers the cards that follow.
+int confirm(bs_handle* pbs) {
+  if (pbs->bnoprompt) return BS_UPDATE_PROGRAMMED;
   std::printf("\nAre you sure that you want to continue?\n");
   std::printf("Press 'y' (one card) or 'a' (all cards) and 'Enter' to continue,\n");
   std::printf("or any other key and 'Enter' to abort:");
@@ -32,14 +38,16 @@ bool confirmed(bs_handle* pbs) {
   switch (bs_get_input()) {
     case 'y':
     case 'Y':
-      return true;
+      return BS_UPDATE_PROGRAMMED;
     case 'a':
     case 'A':
       pbs->bnoprompt = 1;
-      return true;
+      return BS_UPDATE_PROGRAMMED;
+    case BS_INPUT_INTERRUPTED:
+      return BS_UPDATE_INTERRUPTED;
     default:
       std::printf("\nUpdate aborted\n");
-      return false;
+      return BS_UPDATE_DECLINED;
   }
 }
 
@@ -52,16 +60,22 @@ int attach_card(bs_handle* pbs, hl_handle* hl) {
 
 }  // namespace
 
-extern "C" int bs_update(bs_handle* pbs) {
+extern "C" int bs_update(bs_handle* pbs) { return bs_update_report(pbs, nullptr); }
+
+extern "C" int bs_update_report(bs_handle* pbs, int* poutcome) {
+  int unused = 0;
+  int& outcome = poutcome ? *poutcome : unused;
   if (!pbs) return HL_ERROR_PARAMETER;
   bs_device_setup* setup = choose_entry(pbs, true);
   if (!setup) {
+    outcome = BS_UPDATE_SKIPPED;
     std::printf("\nSkipped %s\n", hl_support_devtype2string(pbs->devtype));
     return HL_OK;
   }
   std::printf("\n '%s' (%d) Current Firmware: %s\n", setup->name ? setup->name : "", pbs->serial,
               quelt::bootstrap::version_text(static_cast<unsigned>(pbs->version)).c_str());
-  if (!confirmed(pbs)) return HL_OK;
+  outcome = confirm(pbs);
+  if (outcome != BS_UPDATE_PROGRAMMED) return HL_OK;
   return setup->update(pbs, setup, all_chips);
 }
 

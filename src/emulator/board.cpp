@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "emulator/board_parts.h"
+#include "emulator/config_values.h"
 
 namespace quelt::emu {
 
@@ -50,6 +51,14 @@ Board::Board(BoardConfig config, std::unique_ptr<Model> model, std::filesystem::
   drivermagic = config_.number("drivermagic", drivermagic);
   trace = config_.number("trace", trace);
   faults.sleep_answers = config_.number("sleep", 0);
+  // "query.N=value": the answer to query code N.
+  constexpr std::string_view query_prefix = "query.";
+  for (const auto& entry : config_.keys) {
+    const std::string_view key = entry.first;
+    if (!key.starts_with(query_prefix)) continue;
+    if (const auto code = parse_number(key.substr(query_prefix.size())))
+      queries[*code] = config_.number(key);
+  }
   if (config_.has("failcode"))
     faults.fail.push_back({config_.number("failcode"), 1,
                            static_cast<int>(config_.number("failwith", HL_ERROR_PARAMETER))});

@@ -30,7 +30,11 @@ constexpr KeyRow key_rows[] = {
     {"jtag", Kind::version},       {"powerup", Kind::version},
     {"ral", Kind::version},        {"sdi3g", Kind::version},
     {"ralpresent", Kind::flag},    {"sdi3gpresent", Kind::flag},
+    {"optionstore", Kind::flag},
 };
+
+// "query.N=value": the driver's answer to query code N.
+constexpr std::string_view query_key_prefix = "query.";
 
 constexpr std::size_t kMaxNode = 63;  // the library keeps the path in 64 bytes
 constexpr std::uint32_t kMaxStreamBuffers = 8;
@@ -52,6 +56,10 @@ Kind kind_of(std::string_view key) {
 // What is wrong with a value, or nothing.
 std::string check_value(std::string_view key, std::string_view value) {
   const std::string what = std::string(key) + " " + in_quotes(value);
+  if (key.starts_with(query_key_prefix)) {
+    if (!parse_number(key.substr(query_key_prefix.size()))) return what + " names no query code";
+    return parse_number(value) ? std::string{} : what + " is not a number";
+  }
   switch (kind_of(key)) {
     case Kind::text:
       return {};

@@ -105,7 +105,7 @@ void prepare_vtr_slave(hl_handle* hl, int channel) {
 
 }  // namespace
 
-extern "C" int internal_hl_internal_openex(hl_handle** psv, char* setup, int openprogram,
+extern "C" int internal_hl_internal_openex(hl_handle** psv, const char* setup, int openprogram,
                                            int opentype, int /*timeout*/, int spare) {
   if (!psv) return HL_ERROR_PARAMETER;
   *psv = nullptr;
@@ -145,12 +145,12 @@ extern "C" int internal_hl_internal_openex(hl_handle** psv, char* setup, int ope
   return HL_OK;
 }
 
-extern "C" int hl_openex(hl_handle** psv, char* setup, int openprogram, int opentype, int timeout,
-                         int spare) {
+extern "C" int hl_openex(hl_handle** psv, const char* setup, int openprogram, int opentype,
+                         int timeout, int spare) {
   return internal_hl_internal_openex(psv, setup, openprogram, opentype, timeout, spare);
 }
 
-extern "C" hl_handle* internal_hl_internal_open(char* setup) {
+extern "C" hl_handle* internal_hl_internal_open(const char* setup) {
   hl_handle* hl = nullptr;
   if (hl_openex(&hl, setup, 1, 0, 0, 99999) != HL_OK) {
     if (hl) hl_close(hl);
@@ -159,7 +159,7 @@ extern "C" hl_handle* internal_hl_internal_open(char* setup) {
   return hl;
 }
 
-extern "C" hl_handle* hl_open(char* setup) { return internal_hl_internal_open(setup); }
+extern "C" hl_handle* hl_open(const char* setup) { return internal_hl_internal_open(setup); }
 
 extern "C" int ov_driver_close(hl_handle* hl) {
   if (!hl) return HL_ERROR_HLNULL;

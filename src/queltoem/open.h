@@ -4,9 +4,9 @@
 #include "quelt_clib.h"
 
 extern "C" {
-int internal_hl_internal_openex(hl_handle** psv, char* setup, int openprogram, int opentype,
+int internal_hl_internal_openex(hl_handle** psv, const char* setup, int openprogram, int opentype,
                                 int timeout, int spare);
-hl_handle* internal_hl_internal_open(char* setup);
+hl_handle* internal_hl_internal_open(const char* setup);
 
 // Node search: finds the node of card hl->id among the families of `devtype` and opens it into
 // hl->fd. 0, 162 when there is no such card, 161 when its node cannot be opened.

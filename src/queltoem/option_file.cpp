@@ -2,6 +2,7 @@
 #include "queltoem/option_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,8 +22,10 @@ namespace {
 
 constexpr std::size_t max_home = 255;
 constexpr std::string_view user_file_name = "/.quelt.rc";
+constexpr std::string_view lock_file_suffix = ".lock";
 constexpr mode_t new_user_file_mode = 0600;
 constexpr mode_t new_system_file_mode = 0644;  // every user reads it before their own
+constexpr mode_t lock_file_mode = 0600;          // only writers open it
 
 std::mutex places_lock;
 std::optional<OptionFilePlaces> installed_places;
@@ -34,14 +37,40 @@ OptionFilePlaces current_places() {
 
 bool is_superuser(const OptionFilePlaces& places) { return places.superuser.value_or(getuid() == 0); }
 
+// nullopt when HOME is unset, or too long: a cut HOME would name another folder.
 std::optional<std::string> user_file() {
   const char* home = std::getenv("HOME");
-  if (home == nullptr) return std::nullopt;
-  std::string path(home, strnlen(home, max_home));
-  return path.append(user_file_name);
+  if (home == nullptr || strnlen(home, max_home + 1) > max_home) return std::nullopt;
+  return std::string(home).append(user_file_name);
 }
 
 // ---- files ----
+
+// Serialises the read-modify-write of one option file between threads and processes. The lock
+// lives on a file of its own beside the option file: the rewrite renames a new file over the
+// option file, and a lock on the replaced inode would let the next writer read the old text.
+class RewriteLock {
+ public:
+  explicit RewriteLock(const std::string& path)
+      : fd_(::open((path + std::string(lock_file_suffix)).c_str(), O_RDWR | O_CREAT | O_CLOEXEC,
+                   lock_file_mode)) {
+    while (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0) {
+      if (errno != EINTR) release();
+    }
+  }
+  ~RewriteLock() { release(); }
+  RewriteLock(const RewriteLock&) = delete;
+  RewriteLock& operator=(const RewriteLock&) = delete;
+
+  bool held() const { return fd_ >= 0; }
+
+ private:
+  void release() {
+    if (fd_ >= 0) ::close(fd_);  // closing drops the lock
+    fd_ = -1;
+  }
+  int fd_;
+};
 
 // The whole file, or nullopt when it cannot be opened or read.
 std::optional<std::string> read_whole(const std::string& path) {
@@ -80,7 +109,7 @@ bool replace_file(const std::string& path, std::string_view text, mode_t new_mod
   const bool exists = ::stat(path.c_str(), &existing) == 0;
   if (exists && ::access(path.c_str(), W_OK) != 0) return false;
   std::string temp = path + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return false;
   bool ok = ::fchmod(fd, exists ? (existing.st_mode & 07777) : new_mode) == 0 && write_all(fd, text) &&
             ::fsync(fd) == 0;
@@ -103,20 +132,14 @@ struct ReadRequest {
 bool read_file(const std::string& path, const ReadRequest& request, std::optional<int>& section) {
   const auto text = read_whole(path);
   if (!text) return false;
-  for (const std::string_view line : split_lines(*text)) {
-    if (const auto header = section_of(line)) {
-      section = header;
-      continue;
-    }
-    const auto option = option_of(line);
-    if (section != request.hl->id || !option) continue;
-    if (option->code == request.code && request.value != nullptr) *request.value = option->value;
-    if (request.set && (request.code == -1 || request.code == option->code)) {
-      if (const int error = hl_option_set(request.hl, option->code, option->value)) {
-        std::printf("this_code=%d this_value=%d err=%d\n", option->code, option->value, error);
+  for_each_option(*text, request.hl->id, section, [&request](const OptionLine& option) {
+    if (option.code == request.code && request.value != nullptr) *request.value = option.value;
+    if (request.set && (request.code == -1 || request.code == option.code)) {
+      if (const int error = hl_option_set(request.hl, option.code, option.value)) {
+        std::printf("this_code=%d this_value=%d err=%d\n", option.code, option.value, error);
       }
     }
-  }
+  });
   return true;
 }
 
@@ -138,6 +161,8 @@ int hl_option_file_write(hl_handle* hl, int /*card*/, int code, int value) {
   const bool superuser = quelt::is_superuser(places);
   const auto path = superuser ? std::optional<std::string>{places.system_file} : quelt::user_file();
   if (!path) return HL_ERROR_FILEWRITE;
+  const quelt::RewriteLock lock(*path);
+  if (!lock.held()) return HL_ERROR_FILEWRITE;
   const auto old_text = quelt::contents_before_rewrite(*path);
   if (!old_text) return HL_ERROR_FILEWRITE;
   const std::string text = quelt::rewrite(*old_text, hl->id, code, value);

@@ -38,10 +38,14 @@ std::string header_text(int card) { return "[card" + std::to_string(card) + "]\n
 
 std::optional<int> section_of(std::string_view line) {
   constexpr std::string_view head = "[card";
-  if (line.size() < head.size() + 2 || !line.starts_with(head)) return std::nullopt;
-  const char digit = line[head.size()];
-  if (digit < '0' || digit > '9' || line[head.size() + 1] != ']') return std::nullopt;
-  return digit - '0';
+  if (!line.starts_with(head)) return std::nullopt;
+  line.remove_prefix(head.size());
+  if (line.empty() || line.front() < '0' || line.front() > '9') return std::nullopt;
+  int card = 0;
+  const char* const end = line.data() + line.size();
+  const auto [stop, error] = std::from_chars(line.data(), end, card);
+  if (error != std::errc{} || stop == end || *stop != ']') return std::nullopt;
+  return card;
 }
 
 std::optional<OptionLine> option_of(std::string_view line) {

@@ -32,7 +32,7 @@ extern "C" uint32_t ov_debug_call(hl_handle* handle, uint32_t op, uint32_t offse
   return static_cast<uint32_t>(answer);
 }
 
-extern "C" int hl_debugoption(hl_handle* hl, char* option) {
+extern "C" int hl_debugoption(hl_handle* hl, const char* option) {
   if (int error = quelt::handle_error(hl)) return error;
   if (option == nullptr) return HL_ERROR_PARAMETER;
   orvel_debug record = debug_record(HL_DEBUG_OPTION);

@@ -3,7 +3,7 @@
 
 #include "quelt_clib.h"
 
-// ov_driver_call, the synchronous exchange, is public (quelt_driver.h).
+// ov_driver_call, the synchronous exchange, is public (quelt_clib.h).
 
 extern "C" {
 

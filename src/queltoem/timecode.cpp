@@ -49,7 +49,7 @@ extern "C" int hl_tc2asc(hl_handle* /*hl*/, int timecode, char* str, int len) {
   return 0;
 }
 
-extern "C" int hl_asc2tc(hl_handle* /*hl*/, char* str, int* ptc) {
+extern "C" int hl_asc2tc(hl_handle* /*hl*/, const char* str, int* ptc) {
   const std::string_view text = str != nullptr ? std::string_view(str) : std::string_view();
   const std::string digits = text.find_first_of(separators) != std::string_view::npos
                                  ? digits_of_groups(text)

@@ -5,7 +5,7 @@
 #include "queltoem/handle_valid.h"
 #include "queltoem/requests.h"
 
-extern "C" void hl_trace(hl_handle* hl, char* string, ...) {
+extern "C" void hl_trace(hl_handle* hl, const char* string, ...) {
   if (string == nullptr) return;
   auto record = quelt::request_record<orvel_debugdump>();
   va_list args;

@@ -59,7 +59,7 @@ void format_reply(const orvel_masterraw& record, char* replystr) {
 
 }  // namespace
 
-extern "C" int hl_vtrmaster_raw(hl_handle* hl, char* cmdstr, char* replystr) {
+extern "C" int hl_vtrmaster_raw(hl_handle* hl, const char* cmdstr, char* replystr) {
   if (const int state = quelt::handle_error(hl)) return state;
   if (cmdstr == nullptr || *cmdstr == '\0') return HL_ERROR_PARAMETER;
   RawCommand raw;

@@ -68,18 +68,18 @@ extern "C" char* hl_support_iospeed2string(int iospeed) {
   return c_text(name_or(io_speeds, static_cast<unsigned>(iospeed), "unknown"));
 }
 
-extern "C" int hl_support_string2audioinput(char* inputString) {
+extern "C" int hl_support_string2audioinput(const char* inputString) {
   return code_or(audio_input_words, inputString, -1);
 }
 
-extern "C" int hl_support_string2audiochannels(char* channelString) {
+extern "C" int hl_support_string2audiochannels(const char* channelString) {
   return code_or(audio_channel_words, channelString, -1);
 }
 
-extern "C" int hl_support_string2audiofreq(char* freqString) {
+extern "C" int hl_support_string2audiofreq(const char* freqString) {
   return code_or(audio_frequency_words, freqString, 0);
 }
 
-extern "C" int hl_support_string2iospeed(char* iospeedString) {
+extern "C" int hl_support_string2iospeed(const char* iospeedString) {
   return code_or(io_speed_words, iospeedString, 0);
 }

@@ -108,7 +108,7 @@ extern "C" void hl_support_preset2string(int preset, char* tmp, int tmpsize) {
     if (static_cast<unsigned>(preset) & word.code) out << word.name;
 }
 
-extern "C" int hl_support_string2preset(char* preset) {
+extern "C" int hl_support_string2preset(const char* preset) {
   if (!preset) return -1;
   unsigned bits = 0;
   for (const char* c = preset; *c != '\0'; ++c) {

@@ -145,7 +145,7 @@ extern "C" void hl_support_iomode2string(int iomode, char* buffer, int buffersiz
   }
 }
 
-extern "C" int hl_support_string2iomode(char* string, int offset) {
+extern "C" int hl_support_string2iomode(const char* string, int offset) {
   if (!string) return -1;
   const char* start = text_at_offset(string, offset);
   if (!start) return -1;

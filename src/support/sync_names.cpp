@@ -168,7 +168,7 @@ extern "C" void hl_support_syncmode2string(int syncmode, char* buffer, int buffe
   }
 }
 
-extern "C" int hl_support_string2syncmode(char* svname, char* postfix) {
+extern "C" int hl_support_string2syncmode(const char* svname, const char* postfix) {
   if (!svname) return -1;
   std::string_view name = svname;
   unsigned sdtv = 0;

@@ -293,7 +293,7 @@ const Modifier* find_modifier(std::string_view name) {
 }  // namespace
 }  // namespace quelt::support
 
-extern "C" int hl_support_string2videomode(char* string, int offset) {
+extern "C" int hl_support_string2videomode(const char* string, int offset) {
   using namespace quelt::support;
   if (!string) return -1;
   const char* text = text_at_offset(string, offset);

@@ -22,6 +22,30 @@ inline Bytes pattern(std::size_t length, unsigned char seed) {
   return bytes;
 }
 
+// A Xilinx .bit file of `length` bytes (at least 62): preamble, fields a to d, field e with a
+// dummy word, the sync word and pattern bytes. The images of .bit chips must look like this.
+inline Bytes bit_image(std::size_t length, unsigned char seed) {
+  Bytes out = {0x00, 0x09, 0x0F, 0xF0, 0x0F, 0xF0, 0x0F, 0xF0, 0x0F, 0xF0, 0x00, 0x00, 0x01};
+  auto field = [&out](char key, const std::string& text) {
+    const auto size = static_cast<unsigned char>(text.size() + 1);
+    out.insert(out.end(), {static_cast<unsigned char>(key), 0, size});
+    out.insert(out.end(), text.begin(), text.end());
+    out.push_back(0);
+  };
+  field('a', "a");
+  field('b', "b");
+  field('c', "2015/10/22");
+  field('d', "10:00:00");
+  const std::size_t data = length - out.size() - 5;
+  out.push_back('e');
+  for (int shift = 24; shift >= 0; shift -= 8)
+    out.push_back(static_cast<unsigned char>(data >> shift));
+  out.insert(out.end(), {0xFF, 0xFF, 0xFF, 0xFF, 0xAA, 0x99, 0x55, 0x66});
+  const Bytes rest = pattern(length - out.size(), seed);
+  out.insert(out.end(), rest.begin(), rest.end());
+  return out;
+}
+
 inline void put_le32(Bytes& out, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(value >> (8 * i)));
 }

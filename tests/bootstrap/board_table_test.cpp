@@ -46,10 +46,9 @@ TEST(BoardTable, NoDataGivesTheBuiltInTable) {
 }
 
 TEST(BoardTable, EntriesAreFiledIntoTheHandlesOwnCopy) {
-  const Bytes bytes = blob({{26, 0, 0x01070603, pattern(100, 1)},
-                            {26, 1, 0x00070105, pattern(50, 2)},
-                            {26, 2, 0, pattern(30, 3)},
-                            {26, 1, 0x00070106, pattern(40, 4)}});  // replaces the first chip 1
+  const Bytes bytes = blob({{26, 2, 0, pattern(30, 3)},
+                            {26, 0, 0x01070603, bit_image(100, 1)},
+                            {26, 1, 0x00070105, bit_image(80, 2)}});
   HandleGuard h;
   ASSERT_EQ(bs_init_data(&h.pbs, const_cast<unsigned char*>(bytes.data()),
                          static_cast<unsigned>(bytes.size())),
@@ -62,12 +61,12 @@ TEST(BoardTable, EntriesAreFiledIntoTheHandlesOwnCopy) {
   EXPECT_EQ(filled_chipids(e), (std::vector<unsigned>{0, 1, 2}));
 
   const auto* own = reinterpret_cast<unsigned char*>(h.pbs->data);
-  EXPECT_EQ(e.data[0].buffer, own + 24);
+  EXPECT_EQ(e.data[2].buffer, own + 24);
+  EXPECT_EQ(e.data[0].buffer, own + 24 + 30 + 24);
   EXPECT_EQ(e.data[0].version, 0x01070603u);
-  EXPECT_EQ(e.data[1].buffersize, 40u);
-  EXPECT_EQ(e.data[1].version, 0x00070106u);
-  EXPECT_EQ(Bytes(e.data[1].buffer, e.data[1].buffer + 40), pattern(40, 4));
-  EXPECT_EQ(e.data[2].buffer, own + 24 + 100 + 24 + 50 + 24);
+  EXPECT_EQ(e.data[1].buffersize, 80u);
+  EXPECT_EQ(e.data[1].version, 0x00070105u);
+  EXPECT_EQ(Bytes(e.data[1].buffer, e.data[1].buffer + 80), bit_image(80, 2));
 }
 
 struct FailureCase {
@@ -90,7 +89,7 @@ Bytes cut(Bytes bytes, std::size_t drop) {
 }
 
 TEST(BoardTable, FailingEntries) {
-  const Bytes good = blob({{26, 0, 1, pattern(64, 9)}});
+  const Bytes good = blob({{26, 0, 1, bit_image(64, 9)}});
   const FailureCase cases[] = {
       {"zero magic after a good entry", with_tail(good, blob({{26, 1, 1, pattern(8, 1), 0, 0}})),
        HL_ERROR_FILEREAD, 1, {0}, "Velora HDMI"},
@@ -98,9 +97,11 @@ TEST(BoardTable, FailingEntries) {
        {0}, "Velora HDMI"},
       {"header cut short", with_tail(good, cut(blob({{26, 1, 1, {}}}), 4)), HL_ERROR_FILEREAD, 1,
        {0}, "Velora HDMI"},
-      {"image reaches past the end", cut(blob({{26, 0, 1, pattern(64, 9)}}), 1),
+      {"image reaches past the end", cut(blob({{26, 0, 1, bit_image(64, 9)}}), 1),
        HL_ERROR_FILEREAD, 0, {}, nullptr},
       {"chip id 32", blob({{26, 32, 1, pattern(8, 1)}}), HL_ERROR_PROGRAM, 1, {}, "Velora HDMI"},
+      {"chip id 3 of a type with three chips", blob({{26, 3, 1, pattern(8, 1)}}),
+       HL_ERROR_UNKNOWNFLASH, 1, {3}, "Velora HDMI"},
       {"checksum off by one", blob({{26, 0, 1, pattern(8, 1), 1}}), HL_ERROR_CHECKWORD, 1, {0},
        "Velora HDMI"},
       {"device type 22", blob({{22, 0, 1, pattern(8, 1)}}), HL_ERROR_NOTIMPLEMENTED, 1, {0},

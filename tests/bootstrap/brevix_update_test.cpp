@@ -92,10 +92,11 @@ int failing_on_chip1(bs_device_setup* s, unsigned chipid, unsigned* t, unsigned*
 
 TEST_F(BrevixUpdate, FirstFailureEndsTheSequence) {
   quelt::emu::Board& board = open_board();
+  // Every image is had before the first request: a missing one fails the card untouched.
   pbs->cards[0].bitfile = failing_on_chip1;
-  EXPECT_EQ(run(0xFFFFFFFF), "\n" + upgrade_lines + line3);
+  EXPECT_EQ(run(0xFFFFFFFF), "\n");
   EXPECT_EQ(result, HL_ERROR_UNKNOWNFLASH);
-  EXPECT_EQ(sent(board, HL_CMD_JTAG).size(), 1u);
+  EXPECT_TRUE(board.log.empty());
 
   board.log.clear();
   board.faults.fail.push_back({HL_CMD_DEBUG, board.exchanges(HL_CMD_DEBUG) + 1, HL_ERROR_TIMEOUT});
@@ -135,7 +136,7 @@ TEST_F(BrevixUpdate, VerifyComparesOnlyFlashAreasNamingTheImage) {
 }
 
 TEST_F(BrevixUpdate, EmptySlotsAreLeftOff) {
-  const Bytes bytes = blob({{26, 0, 0x01070603, pattern(1000, 1)}, {26, 2, 0, pattern(500, 2)}});
+  const Bytes bytes = blob({{26, 0, 0x01070603, bit_image(1000, 1)}, {26, 2, 0, pattern(500, 2)}});
   bs_handle* loaded = nullptr;
   ASSERT_EQ(bs_init_data(&loaded, const_cast<unsigned char*>(bytes.data()),
                          static_cast<unsigned>(bytes.size())),
@@ -147,6 +148,34 @@ TEST_F(BrevixUpdate, EmptySlotsAreLeftOff) {
   const auto programs = sent(board, HL_CMD_JTAG);
   ASSERT_EQ(programs.size(), 2u);
   EXPECT_EQ(record_of<orvel_jtag>(programs[1]).chip, 5u);
+}
+
+// Every image is checked before the first request: a bad one fails the card untouched.
+TEST_F(BrevixUpdate, ImagesAreCheckedBeforeAnythingIsWritten) {
+  const Bytes bytes = blob({{26, 0, 0x01070603, bit_image(1000, 1)},
+                            {26, 1, 0x00070105, bit_image(8388609, 2)}});
+  bs_handle* loaded = nullptr;
+  ASSERT_EQ(bs_init_data(&loaded, const_cast<unsigned char*>(bytes.data()),
+                         static_cast<unsigned>(bytes.size())),
+            0);
+  quelt::emu::Board& board = open_board({}, loaded);
+  EXPECT_EQ(run(0xFFFFFFFF), "\n");
+  EXPECT_EQ(result, HL_ERROR_BUFFER_TOLARGE);
+  EXPECT_TRUE(board.log.empty());
+}
+
+TEST_F(BrevixUpdate, NothingToProgramIsAFailure) {
+  const Bytes bytes = blob({{26, 2, 0, {}}});  // one empty entry
+  bs_handle* loaded = nullptr;
+  ASSERT_EQ(bs_init_data(&loaded, const_cast<unsigned char*>(bytes.data()),
+                         static_cast<unsigned>(bytes.size())),
+            0);
+  quelt::emu::Board& board = open_board({}, loaded);
+  for (unsigned chipid : {0xFFFFFFFFu, 1u}) {
+    EXPECT_EQ(run(chipid), "\nNothing to program for card s/n 100001.\n") << chipid;
+    EXPECT_EQ(result, HL_ERROR_NODATA) << chipid;
+  }
+  EXPECT_TRUE(board.log.empty());
 }
 
 TEST_F(BrevixUpdate, ProgramRequestBounds) {

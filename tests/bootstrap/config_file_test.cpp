@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <span>
 #include <vector>
 
@@ -73,7 +76,7 @@ Bytes flipped(Bytes bytes, std::size_t at) {
 }
 
 TEST(ConfigFile, LoadingOutcomes) {
-  const Bytes two_chips = blob({{26, 0, 7, pattern(300, 1)}, {26, 2, 9, pattern(70, 2)}});
+  const Bytes two_chips = blob({{26, 0, 7, bit_image(300, 1)}, {26, 2, 9, pattern(70, 2)}});
   Bytes zero_tail = two_chips;
   zero_tail.insert(zero_tail.end(), 4, 0);
   const LoadCase cases[] = {
@@ -123,22 +126,65 @@ int partial_provider(bs_device_setup*, unsigned chipid, unsigned* ptype, unsigne
   return 0;
 }
 
+std::vector<std::string> names_in(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 TEST(ConfigFile, WritingFailures) {
   ScratchDir dir;
   HandleGuard h;
   ASSERT_EQ(bs_init_data(&h.pbs, nullptr, 0), 0);
-  EXPECT_EQ(bs_write_file(h.pbs, (dir / "no" / "such.cfg").c_str()), HL_ERROR_FILEWRITE);
-  EXPECT_EQ(bs_write_file(h.pbs, "/dev/full"), HL_ERROR_FILEWRITE);
+  bs_file_report report{};
+  EXPECT_EQ(bs_write_file_report(h.pbs, (dir / "no" / "such.cfg").c_str(), &report),
+            HL_ERROR_FILEWRITE);
+  EXPECT_EQ(report.os_error, ENOENT);
+  // A device is written in place, never replaced.
+  EXPECT_EQ(bs_write_file_report(h.pbs, "/dev/full", &report), HL_ERROR_FILEWRITE);
+  EXPECT_EQ(report.os_error, ENOSPC);
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 
+  // A failure half way leaves the file that was there, and nothing beside it.
+  const auto old_file = dir / "old.cfg";
+  const Bytes old_bytes = pattern(1000, 3);
+  write_bytes(old_file, old_bytes);
   h.pbs->cards[0].bitfile = partial_provider;
-  const auto partial = dir / "partial.cfg";
-  EXPECT_EQ(bs_write_file(h.pbs, partial.c_str()), HL_ERROR_UNKNOWNFLASH);
-  EXPECT_EQ(read_bytes(partial), entry({26, 0, 5, {1, 2, 3}}));
+  EXPECT_EQ(bs_write_file_report(h.pbs, old_file.c_str(), &report), HL_ERROR_UNKNOWNFLASH);
+  EXPECT_EQ(report.os_error, 0);
+  EXPECT_EQ(read_bytes(old_file), old_bytes);
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"old.cfg"});
+  EXPECT_EQ(bs_write_file(h.pbs, (dir / "partial.cfg").c_str()), HL_ERROR_UNKNOWNFLASH);
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"old.cfg"});
 
   h.pbs->cards[0].devtype = 27;  // no chips are written for this type
   const auto empty = dir / "empty.cfg";
   EXPECT_EQ(bs_write_file(h.pbs, empty.c_str()), 0);
   EXPECT_TRUE(read_bytes(empty).empty());
+}
+
+// A link is replaced at its target, and the target keeps its mode.
+TEST(ConfigFile, RewritingThroughALink) {
+  ScratchDir dir;
+  const auto target = dir / "target.cfg";
+  write_bytes(target, pattern(10, 1));
+  std::filesystem::permissions(target, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::owner_write);
+  std::filesystem::create_symlink(target, dir / "link.cfg");
+  HandleGuard h;
+  ASSERT_EQ(bs_init_data(&h.pbs, nullptr, 0), 0);
+  h.pbs->cards[0].bitfile = [](bs_device_setup* s, unsigned chipid, unsigned* t, unsigned* v,
+                               char* d, unsigned char** b, unsigned* n) {
+    return chipid == 0 ? partial_provider(s, chipid, t, v, d, b, n) : -1;
+  };
+  ASSERT_EQ(bs_write_file(h.pbs, (dir / "link.cfg").c_str()), 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.cfg"));
+  EXPECT_EQ(read_bytes(target), entry({26, 0, 5, {1, 2, 3}}));
+  EXPECT_EQ(std::filesystem::status(target).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"link.cfg", "target.cfg"}));
 }
 
 }  // namespace

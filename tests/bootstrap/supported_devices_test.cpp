@@ -37,7 +37,8 @@ TEST(SupportedDevices, BuiltInTable) {
 }
 
 TEST(SupportedDevices, LoadedChipsByIndex) {
-  const Bytes bytes = blob({{26, 0, 0x01070603, pattern(10, 1)}, {26, 2, 0x00000004, pattern(10, 2)}});
+  const Bytes bytes =
+      blob({{26, 0, 0x01070603, bit_image(100, 1)}, {26, 2, 0x00000004, pattern(10, 2)}});
   HandleGuard h;
   ASSERT_EQ(bs_init_data(&h.pbs, const_cast<unsigned char*>(bytes.data()),
                          static_cast<unsigned>(bytes.size())),

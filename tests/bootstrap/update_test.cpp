@@ -72,7 +72,7 @@ TEST_F(Update, EntryWithoutProgrammerIsPassedOver) {
 }
 
 TEST_F(Update, SilentFormsChooseByExactDeviceType) {
-  const Bytes bytes = blob({{26, 0, 1, pattern(8, 1)}, {26, 2, 1, pattern(8, 2)}});
+  const Bytes bytes = blob({{26, 0, 1, bit_image(100, 1)}, {26, 2, 1, pattern(8, 2)}});
   bs_handle* loaded = nullptr;
   ASSERT_EQ(bs_init_data(&loaded, const_cast<unsigned char*>(bytes.data()),
                          static_cast<unsigned>(bytes.size())),

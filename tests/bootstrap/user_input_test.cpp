@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -27,6 +31,31 @@ TEST(UserInput, AnswersLineByLine) {
   const std::vector<int> expected = {'y', 'Y', '\n', 'a', 'n', 'a', 'y', '\n', EOF};
   EXPECT_EQ(answers, expected);
   EXPECT_EQ(bs_get_input(), EOF);
+}
+
+// A wait on a terminal that stays silent ends when told to; outside a wait the call does
+// nothing, and the next wait is not cut short by it.
+TEST(UserInput, InterruptEndsAWaitInProgress) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const int in = fileno(stdin);
+  const int saved = dup(in);
+  ASSERT_EQ(dup2(fds[0], in), in);
+  EXPECT_EQ(bs_interrupt_input(), 0);
+  std::atomic<bool> told{false};
+  std::thread helper([&] {
+    while (!bs_interrupt_input()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    told = true;
+  });
+  EXPECT_EQ(bs_get_input(), BS_INPUT_INTERRUPTED);
+  helper.join();
+  EXPECT_TRUE(told);
+  ASSERT_EQ(write(fds[1], "y\n", 2), 2);
+  EXPECT_EQ(bs_get_input(), 'y');
+  dup2(saved, in);
+  close(saved);
+  close(fds[0]);
+  close(fds[1]);
 }
 
 TEST(UserInput, EmptyInput) {

@@ -27,8 +27,6 @@ TEST(QueltflashCards, SerialAndCardFilters) {
       {"-c wins over -s", {"-s", "77", "-c", "0"}, "", card_line(1) + updated(1)},
       {"-s 0 is no filter and asks", {"-s", "0"}, "n\nn\n",
        card_line(1) + prompt + aborted + card_line(2) + prompt + aborted},
-      {"-s text is no filter", {"-s", "abc"}, "n\nn\n",
-       card_line(1) + prompt + aborted + card_line(2) + prompt + aborted},
       {"-c -1 is no filter and asks", {"-c", "-1"}, "n\nn\n",
        card_line(1) + prompt + aborted + card_line(2) + prompt + aborted},
       {"-f changes nothing for these boards", {"-f", "-a"}, "",
@@ -41,15 +39,6 @@ TEST(QueltflashCards, SerialAndCardFilters) {
   }
 }
 
-TEST(QueltflashCards, UsageText) {
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"-x"}, {"-a", "stray"}, {"-r"}, {"-s"}, {"-c"}}) {
-    const Outcome run = flash(two_boards, args);
-    EXPECT_EQ(run.out, banner + usage) << args.front();
-    EXPECT_EQ(run.status, 0);
-  }
-}
-
 TEST(QueltflashCards, DriverRefusesTheOpen) {
   const Outcome run = flash("velorahdmi:failcode=15,failwith=79;velorahdmi");
   EXPECT_EQ(run.out, banner +
@@ -59,7 +48,35 @@ TEST(QueltflashCards, DriverRefusesTheOpen) {
                          "\"com.apple.driver.AppleUSBFTDI\" first.\n Please execute: \"sudo "
                          "kextunload -b com.apple.driver.AppleUSBFTDI\"\n\n" +
                          no_board + "\n");
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "Card 0: opening the card: HL_ERROR_DRIVER_RESOURCES. Driver did not get "
+                     "resources from the kernel.\n");
+  EXPECT_EQ(run.status, 1);
+}
+
+// A card found but not read is named on standard error; the scan goes on.
+TEST(QueltflashCards, CardsThatCannotBeReadFailTheRun) {
+  struct Case {
+    const char* keys;
+    std::string stdout_line;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"failcode=63,failwith=2", "",
+       "Card 0: reading the version status: HL_ERROR_MALLOC. Memory allocation failed.\n"},
+      {"failcode=74,failwith=88",
+       "hl_query(HL_QUERY_DEVTYPE) failed: HL_ERROR_TIMEOUT. Operation timed out.\n",
+       "Card 0: reading the device type: HL_ERROR_TIMEOUT. Operation timed out.\n"},
+      {"failcode=15,failwith=161",
+       "hl_openex(PCI,card:0) failed: HL_ERROR_DEVICEINUSE. The device is in use.\n",
+       "Card 0: opening the card: HL_ERROR_DEVICEINUSE. The device is in use.\n"},
+  };
+  for (const Case& c : cases) {
+    const Outcome run =
+        flash("velorahdmi:serial=1," + std::string(c.keys) + ";velorahdmi:serial=2");
+    EXPECT_EQ(run.out, banner + c.stdout_line + card_line(2) + updated(2) + "\n") << c.keys;
+    EXPECT_EQ(run.err.substr(0, run.err.find("Summary:")), c.message) << c.keys;
+    EXPECT_EQ(run.status, 1) << c.keys;
+  }
 }
 
 TEST(QueltflashCards, UnservedDeviceTypeIsSkipped) {

@@ -22,6 +22,12 @@ inline const std::string usage =
     " -r <filename>    : Use upgrade configuration file.\n"
     " -s <#>           : Program card with serial <#>.\n"
     " -c <#>           : Program card with id <#>.\n"
+    " -l               : List the cards, their firmware and the images; program nothing.\n"
+    " -j               : With -l: the list as one JSON document.\n"
+    " -h               : Show this text.\n"
+    " --version        : Show the versions of the program, the library and the images.\n"
+    " Exit status: 0 done; 1 a card, update, dump or load failed; 2 bad arguments; 130 "
+    "interrupted.\n"
     "\n";
 
 inline const std::string prompt =

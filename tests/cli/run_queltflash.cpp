@@ -3,12 +3,14 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 #include <thread>
 
@@ -18,10 +20,32 @@ namespace quelt::test {
 namespace {
 
 constexpr auto run_limit = std::chrono::seconds(120);
-constexpr std::string_view cleared_variables[] = {"QUELT_EMULATE=", "QUELT_EMULATE_DIR=", "ORVEL=",
-                                                  "HARLO_CMD="};
+constexpr std::string_view cleared_variables[] = {"QUELT_EMULATE=", "QUELT_EMULATE_DIR=",
+                                                  "QUELT_LOCK_DIR=", "ORVEL=", "HARLO_CMD="};
 
-std::vector<std::string> child_environment(const Invocation& inv) {
+// A lock folder of the run's own unless the test gives one: runs in parallel must not block
+// each other, and no test may take the lock of the machine's updater.
+class LockDir {
+ public:
+  explicit LockDir(const Invocation& inv) {
+    for (const auto& [key, value] : inv.env)
+      if (key == "QUELT_LOCK_DIR") return;
+    std::string templ = (std::filesystem::temp_directory_path() / "quelt-lock-XXXXXX").string();
+    if (mkdtemp(templ.data())) path_ = templ;
+  }
+  ~LockDir() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  LockDir(const LockDir&) = delete;
+  LockDir& operator=(const LockDir&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+std::vector<std::string> child_environment(const Invocation& inv, const LockDir& lock) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     const std::string_view entry = *e;
@@ -30,6 +54,7 @@ std::vector<std::string> child_environment(const Invocation& inv) {
     if (!cleared) env.emplace_back(entry);
   }
   for (const auto& [key, value] : inv.env) env.push_back(key + "=" + value);
+  if (!lock.path().empty()) env.push_back("QUELT_LOCK_DIR=" + lock.path());
   return env;
 }
 
@@ -40,15 +65,25 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
   return p;
 }
 
-[[noreturn]] void exec_child(const Invocation& inv, int in, int out, int err) {
+struct Command {
+  std::vector<std::string> args;
+  std::vector<std::string> env;
+};
+
+// Only async-signal-safe calls between fork and exec: the test may run several at once.
+[[noreturn]] void exec_child(const Invocation& inv, std::vector<char*>& argv,
+                             std::vector<char*>& envp, int in, int out, int err) {
   dup2(in, 0);
   dup2(out, 1);
   dup2(err, 2);
+  // The program starts as from a shell, not with what this test process ignores.
+  for (int sig : {SIGPIPE, SIGHUP, SIGINT, SIGTERM, SIGXFSZ}) signal(sig, SIG_DFL);
+  if (inv.file_size_limit) {
+    const rlimit limit = {inv.file_size_limit, inv.file_size_limit};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
+  }
   if (!inv.cwd.empty() && chdir(inv.cwd.c_str()) != 0) _exit(126);
-  std::vector<std::string> args = {QUELTFLASH_BINARY};
-  args.insert(args.end(), inv.args.begin(), inv.args.end());
-  std::vector<std::string> env = child_environment(inv);
-  execve(QUELTFLASH_BINARY, pointers(args).data(), pointers(env).data());
+  execve(QUELTFLASH_BINARY, argv.data(), envp.data());
   _exit(127);
 }
 
@@ -57,10 +92,16 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
 Outcome run_queltflash(const Invocation& inv) {
   std::array<int, 2> in{}, out{}, err{};
   Outcome run;
+  const LockDir lock(inv);
+  Command command{{QUELTFLASH_BINARY}, child_environment(inv, lock)};
+  command.args.insert(command.args.end(), inv.args.begin(), inv.args.end());
+  std::vector<char*> argv = pointers(command.args);
+  std::vector<char*> envp = pointers(command.env);
   if (pipe2(in.data(), O_CLOEXEC) || pipe2(out.data(), O_CLOEXEC) || pipe2(err.data(), O_CLOEXEC))
     return run;
   const pid_t pid = fork();
-  if (pid == 0) exec_child(inv, in[0], out[1], err[1]);
+  if (pid == 0) exec_child(inv, argv, envp, in[0], out[1], err[1]);
+  run.pid = pid;
   close(in[0]);
   close(out[1]);
   close(err[1]);
@@ -108,7 +149,14 @@ Outcome run_queltflash(const Invocation& inv) {
         --open_streams;
       }
     }
-    if (!input_written && run.out.find(inv.input_after) != std::string::npos) write_input();
+    if (!input_written && run.out.find(inv.input_after) != std::string::npos) {
+      write_input();
+      if (inv.close_output && fds[0].fd >= 0) {
+        close(fds[0].fd);
+        fds[0].fd = -1;
+        --open_streams;
+      }
+    }
   }
   if (!input_written) close(in[1]);
   for (const pollfd& f : fds)

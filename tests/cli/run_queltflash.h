@@ -14,6 +14,7 @@ struct Outcome {
   std::string err;
   int status = -1;       // exit status, or -1 when the program did not exit normally
   bool timed_out = false;
+  int pid = 0;
 };
 
 struct Invocation {
@@ -27,6 +28,11 @@ struct Invocation {
   // to the program just before the input is written.
   std::string input_after;
   std::vector<int> signals;
+  // With input_after: the reading end of standard output is closed then, as when the reader
+  // of a pipe goes away.
+  bool close_output = false;
+  // RLIMIT_FSIZE of the program in bytes (ulimit -f); 0: inherited.
+  unsigned long file_size_limit = 0;
 };
 
 Outcome run_queltflash(const Invocation& invocation);

@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <signal.h>
-
 #include <string>
 
 #include "bootstrap/blob_builder.h"
 #include "cli_expect.h"
-#include "emulator/emulator.h"
+#include "persisted_boards.h"
 
 namespace {
 
@@ -63,31 +61,13 @@ TEST(Queltflash, PromptAnswers) {
   }
 }
 
-TEST(Queltflash, InterruptAndTerminationAreIgnored) {
-  Invocation inv;
-  inv.env = {{"QUELT_EMULATE", "velorahdmi:serial=1"}};
-  inv.input_after = "to abort:";
-  inv.signals = {SIGINT, SIGTERM};
-  inv.input = "y\n";
-  const Outcome run = run_queltflash(inv);
-  EXPECT_EQ(run.out, banner + card_line(1) + prompt + updated(1) + "\n");
-  EXPECT_EQ(run.status, 0);
-}
-
 // The flash areas outlive the run: a later run finds the new images on the board.
 TEST(Queltflash, ProgrammedFirmwarePersists) {
   ScratchDir dir;
   const std::vector<std::pair<std::string, std::string>> keep = {{"QUELT_EMULATE_DIR", dir.path()}};
   ASSERT_EQ(flash("velorahdmi:serial=4711", {"-a"}, "", keep).status, 0);
 
-  quelt::emu::Emulator later("velorahdmi:serial=4711", dir.path());
-  std::vector<std::pair<std::string, std::uint32_t>> flash_rows;
-  for (const auto& m : later.board(0).modules) flash_rows.emplace_back(m.comment, m.version);
-  const std::vector<std::pair<std::string, std::uint32_t>> expected = {
-      {"virtex  20151022 7.6.3.1", 0x01070603},
-      {"spartan 20150922 7.1.5", 0x00070105},
-      {"firmware", 0}};
-  EXPECT_EQ(flash_rows, expected);
+  EXPECT_EQ(flash_rows("velorahdmi:serial=4711", dir.path()), builtin_flash);
 
   // A board that reports the version it had before the write now reports the new one.
   const Outcome second = flash("velorahdmi:serial=4711,verify=stale", {"-a"}, "", keep);

@@ -1,17 +1,22 @@
-// The option file: rewriting it per card, reading the system and the user file in order, and
-// falling back to it when the driver keeps no options.
+// The option file: rewriting it per card (also by concurrent writers), reading the system and the
+// user file in order, and falling back to it when the driver keeps no options.
 #include "queltoem/option_file.h"
+#include "queltoem/option_file_text.h"
 
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "control_fixture.h"
 #include "emulator/answers/option_state.h"
@@ -77,8 +82,14 @@ class OptionFileTest : public ControlTest {
     return hl;
   }
 
-  std::size_t entries_in_folder() const {
-    return static_cast<std::size_t>(std::distance(fs::directory_iterator(home()), fs::directory_iterator()));
+  // Names in the home folder other than the option file and the lock file beside it.
+  std::vector<std::string> strays() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(home())) {
+      const std::string name = entry.path().filename();
+      if (name != ".quelt.rc" && name != ".quelt.rc.lock") names.push_back(name);
+    }
+    return names;
   }
 
   fs::path dir_;
@@ -147,12 +158,12 @@ TEST_F(OptionFileTest, FailedRewriteLeavesTheFileAsItWas) {
 
   EXPECT_EQ(result, HL_ERROR_FILEWRITE);
   EXPECT_EQ(text_of(user_file()), old_text);
-  EXPECT_EQ(entries_in_folder(), 1u);  // no temporary file left behind
+  EXPECT_TRUE(strays().empty());  // no temporary file left behind
 
   // A rewrite that succeeds keeps the file's mode.
   EXPECT_EQ(hl_option_file_write(hl_, 0, 5, 1), HL_OK);
   EXPECT_EQ(mode_of(user_file()), 0640u);
-  EXPECT_EQ(entries_in_folder(), 1u);
+  EXPECT_TRUE(strays().empty());
 }
 
 TEST_F(OptionFileTest, WriteRefusals) {
@@ -226,17 +237,122 @@ TEST_F(OptionFileTest, ReadWithoutFiles) {
   EXPECT_EQ(value, 7);
 }
 
-TEST_F(OptionFileTest, CardTenIsWrittenButNotReadBack) {
+TEST(OptionFileText, SectionHeaders) {
+  const std::pair<const char*, std::optional<int>> cases[] = {
+      {"[card0]", 0},          {"[card1]", 1},         {"[card10]", 10},
+      {"[card123] x", 123},    {"[card1", std::nullopt}, {"[card]", std::nullopt},
+      {"[card-1]", std::nullopt}, {"[card 1]", std::nullopt}, {"[card1x]", std::nullopt},
+      {"[card99999999999]", std::nullopt}, {" [card1]", std::nullopt},
+  };
+  for (const auto& [line, card] : cases) EXPECT_EQ(quelt::section_of(line), card) << line;
+}
+
+TEST_F(OptionFileTest, CardTenAndCardOneAreKeptApart) {
+  hl_handle* one = card(1);
   hl_handle* ten = card(10);
-  ASSERT_NE(ten, nullptr);
-  EXPECT_EQ(hl_option_file_write(ten, 0, 5, 7), HL_OK);
-  EXPECT_EQ(text_of(user_file()), "[card10]\n5=7\n");
+  EXPECT_EQ(hl_option_file_write(one, 0, 5, 1), HL_OK);
+  EXPECT_EQ(hl_option_file_write(ten, 0, 5, 10), HL_OK);
+  EXPECT_EQ(hl_option_file_write(one, 0, 6, 2), HL_OK);
+  EXPECT_EQ(hl_option_file_write(ten, 0, 5, 11), HL_OK);
+  EXPECT_EQ(text_of(user_file()), "[card1]\n5=1\n6=2\n[card10]\n5=11\n");
+
+  put(user_file(), "[card10]\n5=10\n6=9\n[card1]\n5=1\n");
   int value = -1;
+  EXPECT_EQ(hl_option_file_read(one, 0, 0, 5, &value), HL_OK);
+  EXPECT_EQ(value, 1);
+  EXPECT_EQ(hl_option_file_read(one, 0, 0, 6, &value), HL_OK);
+  EXPECT_EQ(value, 1);  // 6=9 is card 10's
   EXPECT_EQ(hl_option_file_read(ten, 0, 0, 5, &value), HL_OK);
-  EXPECT_EQ(value, -1);
-  // "[card1" does not open card 1's section either.
-  EXPECT_EQ(hl_option_file_read(card(1), 0, 0, 5, &value), HL_OK);
-  EXPECT_EQ(value, -1);
+  EXPECT_EQ(value, 10);
+}
+
+TEST_F(OptionFileTest, HomeTooLongIsNeverCut) {
+  // A folder whose path is exactly as long as HOME may be, and a HOME just below it.
+  const fs::path cut = dir_ / std::string(255 - dir_.string().size() - 1, 'h');
+  ASSERT_EQ(cut.string().size(), 255u);
+  fs::create_directory(cut);
+  setenv("HOME", (cut / "deeper").c_str(), 1);
+
+  EXPECT_EQ(hl_option_file_write(hl_, 0, 5, 7), HL_ERROR_FILEWRITE);
+  EXPECT_TRUE(fs::is_empty(cut));
+
+  // Reading skips the user file and says so.
+  put(system_file(), "[card0]\n5=7\n");
+  put(cut / ".quelt.rc", "[card0]\n5=9\n");
+  int value = 0;
+  EXPECT_EQ(hl_option_file_read(hl_, 0, 0, 5, &value), HL_ERROR_FILEREAD);
+  EXPECT_EQ(value, 7);
+
+  // 255 characters still fit.
+  setenv("HOME", cut.c_str(), 1);
+  EXPECT_EQ(hl_option_file_read(hl_, 0, 0, 5, &value), HL_OK);
+  EXPECT_EQ(value, 9);
+}
+
+// The options of one card's section as the file holds them; a code seen twice is a fault.
+std::map<int, int> options_in(const std::string& text, int card) {
+  std::map<int, int> options;
+  std::optional<int> section;
+  quelt::for_each_option(text, card, section, [&options](const quelt::OptionLine& option) {
+    EXPECT_TRUE(options.emplace(option.code, option.value).second) << option.code;
+  });
+  return options;
+}
+
+constexpr int writers = 4;
+constexpr int options_per_writer = 100;
+int value_for(int code) { return code * 7 + 3; }
+
+TEST_F(OptionFileTest, ConcurrentProcessesLoseNoOption) {
+  std::vector<pid_t> children;
+  for (int writer = 0; writer < writers; ++writer) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      int failed = 0;
+      for (int i = 0; i < options_per_writer; ++i) {
+        const int code = writer * options_per_writer + i;
+        failed += hl_option_file_write(hl_, 0, code, value_for(code)) != HL_OK;
+      }
+      _exit(failed == 0 ? 0 : 1);
+    }
+    children.push_back(pid);
+  }
+  for (const pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a write failed";
+  }
+  const auto options = options_in(text_of(user_file()), 0);
+  ASSERT_EQ(options.size(), static_cast<std::size_t>(writers * options_per_writer));
+  for (const auto& [code, value] : options) EXPECT_EQ(value, value_for(code)) << code;
+  EXPECT_TRUE(strays().empty());
+}
+
+TEST_F(OptionFileTest, ConcurrentThreadsOnFourCardsLoseNoOption) {
+  const int numbers[writers] = {0, 1, 10, 11};
+  hl_handle* cards[writers] = {};
+  for (int writer = 0; writer < writers; ++writer) cards[writer] = card(numbers[writer]);
+  std::vector<std::thread> threads;
+  std::atomic<int> failed{0};
+  for (int writer = 0; writer < writers; ++writer) {
+    threads.emplace_back([&, writer] {
+      for (int code = 0; code < options_per_writer; ++code)
+        failed += hl_option_file_write(cards[writer], 0, code, value_for(code) + writer) != HL_OK;
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(failed.load(), 0);
+
+  const std::string text = text_of(user_file());
+  for (int writer = 0; writer < writers; ++writer) {
+    const auto options = options_in(text, numbers[writer]);
+    ASSERT_EQ(options.size(), static_cast<std::size_t>(options_per_writer)) << numbers[writer];
+    for (const auto& [code, value] : options) EXPECT_EQ(value, value_for(code) + writer);
+    int value = -1;
+    EXPECT_EQ(hl_option_file_read(cards[writer], 0, 0, 42, &value), HL_OK);
+    EXPECT_EQ(value, value_for(42) + writer);
+  }
 }
 
 TEST_F(OptionFileTest, DriverWithoutStoreFallsBackToTheFile) {

@@ -42,6 +42,9 @@ constexpr Malformed malformed[] = {
     {"generic:drivermagic=11203", "board 1: drivermagic \"11203\" must differ from the record magic"},
     {"generic:ralpresent=2", "board 1: ralpresent \"2\" is not 0 or 1"},
     {"generic:streambuffers=9", "board 1: streambuffers \"9\" is not a number from 0 to 8"},
+    {"generic:query.temp=5", "board 1: query.temp \"5\" names no query code"},
+    {"generic:query.87=warm", "board 1: query.87 \"warm\" is not a number"},
+    {"generic:optionstore=no", "board 1: optionstore \"no\" is not 0 or 1"},
 };
 
 class MalformedSpec : public ::testing::TestWithParam<Malformed> {};
@@ -58,13 +61,15 @@ TEST_P(MalformedSpec, IsRefusedWithOneLineAndNoBoard) {
 INSTANTIATE_TEST_SUITE_P(Cases, MalformedSpec, ::testing::ValuesIn(malformed));
 
 TEST(BoardIdentity, ComesFromKeysElseFromTheModel) {
-  Emulator emulator("generic:serial=4711,devtype=26,driverversion=6.1.2.3,epld=0x00010203;generic");
+  Emulator emulator(
+      "generic:serial=4711,devtype=26,driverversion=6.1.2.3,epld=0x00010203,query.87=0x2D;generic");
   ASSERT_EQ(emulator.error(), "");
   const Board& keyed = emulator.board(0);
   EXPECT_EQ(keyed.serial, 4711u);
   EXPECT_EQ(keyed.devtype, 26u);
   EXPECT_EQ(keyed.driverversion, 0x03060102u);  // fix in the top byte
   EXPECT_EQ(keyed.epld, 0x00010203u);
+  EXPECT_EQ(keyed.queries.at(87), 45u);
   const Board& plain = emulator.board(1);
   EXPECT_EQ(plain.driverversion, 0x00060000u);
   EXPECT_NE(plain.drivermagic, static_cast<std::uint32_t>(ORVEL_MAGIC));

@@ -8,7 +8,16 @@
 
 #include "support/written_text.h"
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// gcc names its sanitizers in macros, clang answers __has_feature.
+#if defined(__has_feature)
+#define QUELT_CLANG_SANITIZER                                                   \
+  (__has_feature(address_sanitizer) || __has_feature(thread_sanitizer) ||      \
+   __has_feature(memory_sanitizer) || __has_feature(hwaddress_sanitizer))
+#else
+#define QUELT_CLANG_SANITIZER 0
+#endif
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || QUELT_CLANG_SANITIZER
 #define QUELT_COUNT_ALLOCATIONS 0
 #else
 #define QUELT_COUNT_ALLOCATIONS 1

@@ -1,174 +1,109 @@
 // queltflash: finds the boards and updates their firmware.
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
-#include <string_view>
 
+#include "card_scan.h"
+#include "exit_status.h"
+#include "file_messages.h"
+#include "list_mode.h"
+#include "options.h"
 #include "quelt_bootstrap.h"
+#include "run_lock.h"
+#include "signals.h"
+#include "summary.h"
+#include "version_info.h"
 
+namespace queltflash {
 namespace {
 
-constexpr int exit_ok = 0;
-constexpr int exit_failed = 1;  // an update, a dump or a load failed
-constexpr unsigned int card_indices = 8;
-
-constexpr const char* usage_lines[] = {
-    " Options:",
-    " -a               : Update all cards without interaction.",
-    " -f               : Force update of all chips (ignore version check).",
-    " -w <filename>    : Dump upgrade configuration to file.",
-    " -r <filename>    : Use upgrade configuration file.",
-    " -s <#>           : Program card with serial <#>.",
-    " -c <#>           : Program card with id <#>.",
-};
-
-constexpr const char* driver_resources_message =
-    "\nTo flash firmware on Mac OS X > 10.9, you have to unload the "
-    "\"com.apple.driver.AppleUSBFTDI\" first.\n Please execute: \"sudo kextunload -b "
-    "com.apple.driver.AppleUSBFTDI\"\n";
-
-struct Settings {
-  bs_handle* handle = nullptr;
-  int load_result = 0;
-  unsigned int serial = 0;
-  int card_id = -1;
-  bool update_all = false;
-  bool force = false;
-  bool usage = false;
-};
-
-// Neither an interrupt from the keyboard nor a termination request may cut an update short.
-void bs_signal_handler(int) {}
-
-void ignore_interrupts() {
-  struct sigaction action {};
-  action.sa_handler = bs_signal_handler;
-  action.sa_flags = SA_RESTART;  // a read of the user's answer goes on waiting
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-}
-
-void print_usage() {
-  for (const char* line : usage_lines) std::printf("%s\n", line);
-  std::printf("\n");
-}
-
-// -w: the built-in images, whatever an earlier -r loaded.
+// -w: the built-in images, whatever an -r names.
 int dump_configuration(const char* filename) {
   bs_handle* builtin = nullptr;
+  bs_file_report report{};
   int res = bs_init_data(&builtin, nullptr, 0);
-  if (res == HL_OK) res = bs_write_file(builtin, filename);
+  if (res == HL_OK) res = bs_write_file_report(builtin, filename, &report);
   bs_free(builtin);
-  if (res != HL_OK) std::printf("Dump failed: '%s'\n\n", hl_geterrortext(res));
-  return res == HL_OK ? exit_ok : exit_failed;
+  if (res == HL_OK) return exit_ok;
+  std::printf("Dump failed: '%s'\n\n", hl_geterrortext(res));
+  report_dump_failure(filename, res, report);
+  return exit_failed;
 }
 
-void load_configuration(Settings& s, const char* filename) {
-  bs_free(s.handle);
-  s.handle = nullptr;
-  s.load_result = bs_init(&s.handle, filename);
+// The handle of the run: the file of -r, else the built-in table; null when it cannot be had.
+bs_handle* create_handle(const Options& o) {
+  bs_handle* pbs = nullptr;
+  bs_file_report report{};
+  const int res = o.config_file ? bs_init_report(&pbs, o.config_file, &report)
+                                : bs_init_data(&pbs, nullptr, 0);
+  if (res == HL_OK) return pbs;
+  if (o.config_file) report_load_failure(o.config_file, res, report);
+  bs_free(pbs);
+  return nullptr;
 }
 
-unsigned int serial_value(const char* text) {
-  return static_cast<unsigned int>(std::strtoul(text, nullptr, 10));
-}
-
-int card_value(const char* text) { return static_cast<int>(std::strtol(text, nullptr, 10)); }
-
-// Parses the arguments; a -w ends the program at once, with its status in *dump_status.
-bool parse(int argc, char** argv, Settings& s, int* dump_status) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    const bool has_value = i + 1 < argc;
-    if (arg == "-a") {
-      s.update_all = true;
-    } else if (arg == "-f") {
-      s.force = true;
-    } else if (arg == "-w" && has_value) {
-      *dump_status = dump_configuration(argv[i + 1]);
-      return false;
-    } else if (arg == "-r" && has_value) {
-      load_configuration(s, argv[++i]);
-    } else if (arg == "-s" && has_value) {
-      s.serial = serial_value(argv[++i]);
-    } else if (arg == "-c" && has_value) {
-      s.card_id = card_value(argv[++i]);
-    } else {
-      s.usage = true;
-    }
+int update_cards(bs_handle* pbs, const Options& o) {
+  pbs->bforce = o.force;
+  pbs->bnoprompt = o.update_all || o.serial != 0 || o.card_id >= 0;
+  const ScanResult scan = scan_cards(pbs, o);
+  if (scan.stop_signal) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "Interrupted.\n");
+    return exit_signal_base + scan.stop_signal;
   }
-  return true;
+  if (!scan.handled) std::printf("\nNo board found.\n\n");
+  print_summary(scan);
+  return scan.failed ? exit_failed : exit_ok;
 }
 
-struct ScanResult {
-  bool handled = false;
-  bool failed = false;
-};
-
-bool wanted(const Settings& s, const bs_handle* pbs) {
-  if (s.card_id >= 0) return true;
-  if (s.serial != 0) return static_cast<unsigned int>(pbs->serial) == s.serial;
-  return true;
-}
-
-ScanResult scan_cards(const Settings& s) {
-  ScanResult result;
-  bs_handle* pbs = s.handle;
-  for (unsigned int index = 0; index < card_indices; ++index) {
-    if (s.card_id >= 0 && static_cast<unsigned int>(s.card_id) != index) continue;
-    const int res = bs_open(pbs, index, 0);
-    if (res == HL_ERROR_DRIVER_RESOURCES) {
-      std::printf("%s\n", driver_resources_message);
-      break;
-    }
-    if (res == HL_ERROR_DEVICENOTFOUND) break;
-    if (res != HL_OK) continue;
-    if (wanted(s, pbs)) {
-      if (const int update = bs_update(pbs)) {
-        std::printf("\nUpdate failed: '%s'\n\n", hl_geterrortext(update));
-        result.failed = true;
-      }
-      result.handled = true;
-    }
-    bs_close(pbs);
+// -l programs nothing and needs no lock; with -j standard output holds the JSON alone.
+int list(const Options& o) {
+  bs_handle* pbs = create_handle(o);
+  if (!pbs) {
+    if (!o.json) std::printf("\n");
+    return exit_failed;
   }
-  return result;
+  const int status = list_cards(pbs, o);
+  bs_free(pbs);
+  if (!o.json) std::printf("\n");
+  return status;
+}
+
+int run(int argc, char** argv) {
+  const Options o = parse_options(argc, argv);
+  const bool json = o.json && o.list && o.error.empty() && !o.help && !o.version && !o.dump_file;
+  if (!json) std::printf("queltflash - firmware updater for quelt video boards\n\n");
+  if (o.dump_file) return dump_configuration(o.dump_file);
+  if (o.help) {
+    print_usage();
+    return exit_ok;
+  }
+  if (!o.error.empty()) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s\n", o.error.c_str());
+    print_usage();
+    return exit_usage;
+  }
+  if (o.version) {
+    print_versions();
+    return exit_ok;
+  }
+  if (o.list) return list(o);
+  bs_handle* pbs = create_handle(o);
+  if (!pbs) {
+    std::printf("\n");
+    return exit_failed;
+  }
+  RunLock lock;
+  int status = exit_failed;
+  if (lock.acquire()) status = update_cards(pbs, o);
+  bs_free(pbs);
+  std::printf("\n");
+  return status;
 }
 
 }  // namespace
+}  // namespace queltflash
 
 int main(int argc, char** argv) {
-  ignore_interrupts();
-  std::printf("queltflash - firmware updater for quelt video boards\n\n");
-
-  Settings s;
-  int dump_status = exit_ok;
-  if (!parse(argc, argv, s, &dump_status)) {
-    bs_free(s.handle);
-    return dump_status;
-  }
-  if (s.usage) {
-    print_usage();
-    bs_free(s.handle);
-    return exit_ok;
-  }
-  if (s.load_result != HL_OK) {
-    bs_free(s.handle);
-    std::printf("\n");
-    return exit_failed;
-  }
-  if (!s.handle && bs_init_data(&s.handle, nullptr, 0) != HL_OK) {
-    bs_free(s.handle);
-    std::printf("\n");
-    return exit_failed;
-  }
-  s.handle->bforce = s.force;
-  s.handle->bnoprompt = s.update_all || s.serial != 0 || s.card_id >= 0;
-
-  const ScanResult scan = scan_cards(s);
-  if (!scan.handled) std::printf("\nNo board found.\n\n");
-  bs_free(s.handle);
-  std::printf("\n");
-  return scan.failed ? exit_failed : exit_ok;
+  queltflash::install_signal_handlers();
+  return queltflash::run(argc, argv);
 }

@@ -1,10 +1,13 @@
 // BreviX firmware programming: the driver writes each image in one request; then the flash
 // information is refreshed and the new version checked through the version status.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
+#include "bootstrap/version_status.h"
 #include "bootstrap/version_word.h"
 #include "quelt_bootstrap.h"
 
@@ -34,6 +37,7 @@ std::uint32_t flashcommand(int devtype) {
 }
 
 struct ChipImage {
+  unsigned int chipid = 0;
   unsigned int type = 0;
   unsigned int version = 0;
   char description[BS_DESCRIPTION_SIZE] = {};
@@ -41,43 +45,40 @@ struct ChipImage {
   unsigned int length = 0;
 };
 
+// The images of the chips asked for, each checked before the first request reaches the card,
+// so that a bad one fails the card with nothing written. A loaded configuration may lack a
+// chip; its empty slot is left off, not sent as zeros.
+int gather_images(bs_device_setup* psetup, unsigned int first, unsigned int last,
+                  std::vector<ChipImage>& images) {
+  if (!psetup->bitfile) return HL_ERROR_NODATA;
+  for (unsigned int chipid = first; chipid <= last; ++chipid) {
+    ChipImage image;
+    image.chipid = chipid;
+    if (const int res = psetup->bitfile(psetup, chipid, &image.type, &image.version,
+                                        image.description, &image.start, &image.length))
+      return res;
+    if (!image.start || image.length == 0) continue;
+    // The driver reports no flash area sizes; the staging buffer bounds every image.
+    if (image.length > staging_size) return HL_ERROR_BUFFER_TOLARGE;
+    image.description[BS_DESCRIPTION_SIZE - 1] = '\0';
+    images.push_back(image);
+  }
+  return HL_OK;
+}
+
 void announce(const bs_handle* pbs, unsigned int version) {
   std::printf("Upgrading card s/n %d to firmware %s. This may take several minutes.\n", pbs->serial,
               quelt::bootstrap::version_text(version).c_str());
   std::printf("Please make sure the computer is NOT powered down during the upgrade procedure.\n\n");
 }
 
-int program_chip(bs_handle* pbs, bs_device_setup* psetup, unsigned int chipid) {
-  ChipImage image;
-  if (!psetup->bitfile) return HL_ERROR_NODATA;
-  if (const int res = psetup->bitfile(psetup, chipid, &image.type, &image.version,
-                                      image.description, &image.start, &image.length))
-    return res;
-  // A loaded configuration may lack this chip; its empty slot is left off, not sent as zeros.
-  if (!image.start || image.length == 0) return HL_OK;
-  image.description[BS_DESCRIPTION_SIZE - 1] = '\0';
-  if (chipid == 0) announce(pbs, image.version);
-  if (const int res = brevix_program(pbs, chipid + flashmap_base, image.version, image.description,
-                                     image.start, image.length))
+int program_chip(bs_handle* pbs, ChipImage& image) {
+  if (image.chipid == 0) announce(pbs, image.version);
+  if (const int res = brevix_program(pbs, image.chipid + flashmap_base, image.version,
+                                     image.description, image.start, image.length))
     return res;
   if (const int res = brevix_flash_info(pbs)) return res;
   return brevix_verify(pbs, image.description, image.version);
-}
-
-// Same components in the driver's record and in the version word.
-bool same_release(const hl_version& record, unsigned int version) {
-  const auto parts = quelt::bootstrap::version_parts(version);
-  const auto& v = record.release.v;
-  return v.major == parts.major && v.minor == parts.minor && v.patch == parts.patch &&
-         v.fix == parts.fix;
-}
-
-bool names_image(const hl_version& record, const char* description) {
-  char module[sizeof record.module + 1] = {};
-  char comment[sizeof record.comment + 1] = {};
-  std::memcpy(module, record.module, sizeof record.module);
-  std::memcpy(comment, record.comment, sizeof record.comment);
-  return std::strcmp(module, "flash") == 0 && std::strstr(comment, description) != nullptr;
 }
 
 }  // namespace
@@ -87,8 +88,15 @@ extern "C" int brevix_update(bs_handle* pbs, bs_device_setup* psetup, unsigned i
   std::printf("\n");
   const unsigned int first = singlechipid > last_chipid ? 0 : singlechipid;
   const unsigned int last = singlechipid > last_chipid ? last_chipid : singlechipid;
-  for (unsigned int chipid = first; chipid <= last; ++chipid)
-    if (const int res = program_chip(pbs, psetup, chipid)) return res;
+  std::vector<ChipImage> images;
+  if (const int res = gather_images(psetup, first, last, images)) return res;
+  // A card that gets nothing has not been updated.
+  if (images.empty()) {
+    std::printf("Nothing to program for card s/n %d.\n", pbs->serial);
+    return HL_ERROR_NODATA;
+  }
+  for (ChipImage& image : images)
+    if (const int res = program_chip(pbs, image)) return res;
   std::printf("\nFirmware upgrade succeeded.\n");
   std::printf("Please completely power down and then restart your system.\n");
   return HL_OK;
@@ -123,6 +131,8 @@ extern "C" int brevix_program(bs_handle* pbs, unsigned int flashmap, unsigned in
 
   std::printf("  %u %s\t%u\t'%s'\n", flashmap, quelt::bootstrap::version_text(version).c_str(),
               buffersize, text);
+  // The request takes long: the user sees what is being written, also through a pipe.
+  std::fflush(stdout);
   return ov_driver_call(pbs->hl, HL_CMD_JTAG, &record);
 }
 
@@ -137,19 +147,9 @@ extern "C" int brevix_flash_info(bs_handle* pbs) {
 
 extern "C" int brevix_verify(bs_handle* pbs, const char* description, unsigned int version) {
   if (!pbs || !description) return HL_ERROR_PARAMETER;
-  int devices = 1;
-  int modules = 1;
-  for (int d = 0; d < devices && modules > 0; ++d) {
-    for (int m = 0; m < modules; ++m) {
-      hl_version record{};
-      if (const int res = hl_version_status(pbs->hl, &record, sizeof record, d, m, 0)) return res;
-      if (m == 0) {
-        modules = record.modulecount;
-        if (d == 0) devices = record.devicecount;
-      }
-      if (names_image(record, description) && !same_release(record, version))
-        return HL_ERROR_FLASH_VERIFY;
-    }
-  }
-  return HL_OK;
+  using namespace quelt::bootstrap;
+  return walk_version_status(pbs->hl, SIZE_MAX, [&](int, int, const hl_version& record) {
+    const bool stale = names_image(record, description) && !same_release(record, version);
+    return stale ? HL_ERROR_FLASH_VERIFY : HL_OK;
+  });
 }

@@ -22,16 +22,21 @@ int write_option(OptionState& state, const orvel_option& record) {
   return HL_OK;
 }
 
-int load_option(OptionState& state, orvel_option& record) {
-  if (!state.has_store) return HL_ERROR_NOTIMPLEMENTED;
+// A driver without an option store answers load and save with 3.
+bool has_store(const Board& board, const OptionState& state) {
+  return state.has_store && board.config().text("optionstore", "1") != "0";
+}
+
+int load_option(const Board& board, OptionState& state, orvel_option& record) {
+  if (!has_store(board, state)) return HL_ERROR_NOTIMPLEMENTED;
   const auto found = state.stored.find(record.option);
   if (found == state.stored.end()) return HL_ERROR_PARAMETER;
   record.value = state.current[record.option] = found->second;
   return HL_OK;
 }
 
-int save_option(OptionState& state, const orvel_option& record) {
-  if (!state.has_store) return HL_ERROR_NOTIMPLEMENTED;
+int save_option(const Board& board, OptionState& state, const orvel_option& record) {
+  if (!has_store(board, state)) return HL_ERROR_NOTIMPLEMENTED;
   state.stored[record.option] = record.value;
   return HL_OK;
 }
@@ -57,9 +62,9 @@ int answer_option(Board& board, Exchange& exchange) {
     case HL_OPTIONCMD_SET:
       return write_option(state, *record);
     case HL_OPTIONCMD_LOAD:
-      return load_option(state, *record);
+      return load_option(board, state, *record);
     case HL_OPTIONCMD_SAVE:
-      return save_option(state, *record);
+      return save_option(board, state, *record);
     case HL_OPTIONCMD_SLAVE_GET:
       record->value = value_in(state.slave, record->option);
       return HL_OK;

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace quelt::emu {
 
@@ -103,9 +104,14 @@ class Velorahdmi final : public Model {
     if (overflows(staging, record.data_size, area->size)) return HL_ERROR_FLASH_WRITE;
 
     // The driver writes the staging buffer, padding included, as far as the area reaches.
+    const std::size_t written = std::min<std::size_t>(record.data_size, area->size);
+    // Interim: programtime (ms per MiB written) as a real pause, until the emulator's clock
+    // gives busy times of its own.
+    const std::uint64_t pause_ms = std::uint64_t{board.config().number("programtime")} * written >> 20;
+    if (pause_ms) std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms));
     std::vector<std::uint8_t>& flash = board.nv(memory_name(*area), area->size);
     std::fill(flash.begin(), flash.end(), 0xFF);
-    std::copy_n(staging, std::min<std::size_t>(record.data_size, area->size), flash.begin());
+    std::copy_n(staging, written, flash.begin());
 
     auto& values = board.nv_values();
     values[description_key(*area)] = description_of(record);

@@ -1,16 +1,12 @@
-// One libFuzzer harness for every parser; the target's call comes in as QUELT_FUZZ_CALL.
-#include "harness.h"
+#include "text_input.h"
 
 #include <cstring>
 
-#include "quelt_clib.h"
-#include "quelt_support.h"
-
 namespace quelt::fuzz {
 
-Input::Input(const std::uint8_t* data, std::size_t size) {
+Input::Input(const std::uint8_t* data, std::size_t size, bool leading_offset) {
   constexpr std::size_t max_words = 8;
-  if (size > 0) {
+  if (leading_offset && size > 0) {
     offset_ = static_cast<std::int8_t>(data[0]);
     ++data;
     --size;
@@ -31,10 +27,3 @@ Input::Input(const std::uint8_t* data, std::size_t size) {
 }
 
 }  // namespace quelt::fuzz
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  quelt::fuzz::Input in(data, size);
-  volatile int result = QUELT_FUZZ_CALL;
-  (void)result;
-  return 0;
-}

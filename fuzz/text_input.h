@@ -1,5 +1,5 @@
-// The input of a parser fuzz target: the fuzzer's bytes, cut at NUL bytes into up to eight
-// words. Each word lives in its own allocation of exactly its length plus the terminator, so
+// The input of a text parser's fuzz target: the fuzzer's bytes (after a leading offset byte, for
+// the parsers that take an offset), cut at NUL bytes into up to eight words. Each word lives in its own allocation of exactly its length plus the terminator, so
 // that a parser reading past a word's end is caught by the address sanitizer.
 #pragma once
 
@@ -12,13 +12,13 @@ namespace quelt::fuzz {
 
 class Input {
  public:
-  Input(const std::uint8_t* data, std::size_t size);
+  Input(const std::uint8_t* data, std::size_t size, bool leading_offset = false);
 
   char* text() { return word(0); }
   char* second() { return words_.size() > 1 ? words_[1].get() : nullptr; }  // null when absent
   int argc() const { return static_cast<int>(argv_.size()); }
   char** argv() { return argv_.data(); }
-  // From the first byte: any value from -128 to 127, so offsets before, inside and past the text.
+  // From the leading byte: -128 to 127, so offsets before, inside and past the text.
   int offset() const { return offset_; }
 
  private:

@@ -1,0 +1,8 @@
+// --version: the program, the library and the built-in images.
+#pragma once
+
+namespace queltflash {
+
+void print_versions();
+
+}  // namespace queltflash
