@@ -61,10 +61,6 @@ void Virtex7FirstAndSecondRun(benchmark::State& state) {
     quelt::emu::Emulator emulator("tarsel");
     quelt::emu::Board& board = emulator.board(0);
     board.log_limit = 0;
-    auto& flash = board.model_as<quelt::emu::TarselModel>()->flash();
-    for (unsigned c = 0; c < quelt::emu::SpiFlashController::kChips; ++c) {
-      flash.chip(c).setup().program_busy = 0;
-    }
     emulator.install();
     hl_handle* hl = nullptr;
     char setup[] = "PCI,card:0";

@@ -1,6 +1,7 @@
 // Switches the emulator on from the environment, once per process.
 #include "emulator/autostart.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -10,6 +11,20 @@
 
 namespace {
 
+// Prints the emulated time used when the program ends.
+class TimeReport {
+ public:
+  explicit TimeReport(const quelt::emu::Emulator* emulator) : emulator_(emulator) {}
+  ~TimeReport() {
+    if (!emulator_) return;
+    const double seconds = std::chrono::duration<double>(emulator_->virtual_time()).count();
+    std::fprintf(stderr, "QUELT_EMULATE: %.6f s of emulated time\n", seconds);
+  }
+
+ private:
+  const quelt::emu::Emulator* emulator_;
+};
+
 const ov_platform_ops* start_from_environment() {
   const char* boards_text = std::getenv("QUELT_EMULATE");
   if (!boards_text || !*boards_text) return nullptr;
@@ -18,6 +33,10 @@ const ov_platform_ops* start_from_environment() {
   static quelt::emu::Emulator emulator(boards_text, dir ? dir : "");
   if (!emulator.error().empty())
     std::fprintf(stderr, "QUELT_EMULATE: %s; no board is emulated\n", emulator.error().c_str());
+  const char* report = std::getenv("QUELT_EMULATE_TIME");
+  // Made after the emulator, so ended before it.
+  static TimeReport time_report(report && *report && std::string_view(report) != "0" ? &emulator
+                                                                                     : nullptr);
   return emulator.serve();
 }
 

@@ -34,8 +34,11 @@ std::uint32_t word(std::span<const std::uint8_t> record, std::size_t index) {
 Board::Board(BoardConfig config, std::unique_ptr<Model> model)
     : Board(std::move(config), std::move(model), std::filesystem::path{}) {}
 
-Board::Board(BoardConfig config, std::unique_ptr<Model> model, std::filesystem::path nv_dir)
+Board::Board(BoardConfig config, std::unique_ptr<Model> model, std::filesystem::path nv_dir,
+             EmulatedClock* clock)
     : config_(std::move(config)),
+      own_clock_(clock ? nullptr : std::make_unique<EmulatedClock>()),
+      clock_(clock ? clock : own_clock_.get()),
       model_(std::move(model)),
       store_(std::make_unique<Store>()),
       memory_(std::make_unique<Memory>(config_)) {
@@ -50,6 +53,8 @@ Board::Board(BoardConfig config, std::unique_ptr<Model> model, std::filesystem::
   cardtype = config_.number("cardtype", fallback.cardtype);
   drivermagic = config_.number("drivermagic", drivermagic);
   trace = config_.number("trace", trace);
+  read_ns = config_.number("readtime", static_cast<std::uint32_t>(read_ns));
+  write_ns = config_.number("writetime", static_cast<std::uint32_t>(write_ns));
   faults.sleep_answers = config_.number("sleep", 0);
   // "query.N=value": the answer to query code N.
   constexpr std::string_view query_prefix = "query.";
@@ -78,26 +83,36 @@ void Board::write_register(std::uint32_t addr, std::uint32_t value) {
   model_->write_register(*this, addr, value);
 }
 
-unsigned Board::exchanges(std::uint32_t code) const {
-  auto it = arrived_.find(code);
-  return it == arrived_.end() ? 0 : it->second;
+unsigned Board::CodeCounts::at(std::uint32_t code) const {
+  if (code < low_.size()) return low_[code];
+  auto it = high_.find(code);
+  return it == high_.end() ? 0 : it->second;
 }
+
+unsigned Board::exchanges(std::uint32_t code) const { return arrived_.at(code); }
 
 int Board::dispatch(Exchange& exchange) {
   ++arrived_[exchange.code()];
-  keep_in_log(exchange);
+  RequestLogEntry* logged = keep_in_log(exchange);
   int reply = answer(exchange);
-  if (!log.empty()) log.back().reply = reply;
+  if (logged) logged->reply = reply;
+  save();
   return reply;
 }
 
-void Board::keep_in_log(const Exchange& exchange) {
-  if (log_limit == 0) return;
-  // Long programming runs send millions of requests; the recent ones are what tests look at.
-  if (log.size() >= log_limit) log.erase(log.begin(), log.begin() + (log.size() + 1) / 2);
+// Long programming runs send millions of requests; the recent ones are what tests look at.
+RequestLogEntry* Board::keep_in_log(const Exchange& exchange) {
+  if (log_limit == 0) return nullptr;
+  RequestLogEntry* entry = log.add(log_limit);
+  if (!entry) return nullptr;
   auto bytes = exchange.bytes();
-  log.push_back({exchange.code(), static_cast<std::uint32_t>(bytes.size()), 0, word(bytes, 4),
-                 word(bytes, 5), std::vector<std::uint8_t>(bytes.begin(), bytes.end())});
+  entry->code = exchange.code();
+  entry->size = static_cast<std::uint32_t>(bytes.size());
+  entry->reply = 0;
+  entry->word4 = word(bytes, 4);
+  entry->word5 = word(bytes, 5);
+  entry->record.assign(bytes, log.whole_records);
+  return entry;
 }
 
 int Board::answer(Exchange& exchange) {

@@ -5,6 +5,7 @@
 // to it; it does not change what is declared here.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +20,8 @@
 #include <vector>
 
 #include "emulator/answers/board_states.h"
+#include "emulator/emulated_clock.h"
+#include "emulator/request_log.h"
 #include "quelt_driver.h"
 
 namespace quelt::emu {
@@ -32,6 +35,7 @@ struct BoardConfig {
   std::string text(std::string_view key, std::string_view fallback = {}) const;
   // Decimal, or hexadecimal with 0x.
   std::uint32_t number(std::string_view key, std::uint32_t fallback = 0) const;
+  std::uint64_t number64(std::string_view key, std::uint64_t fallback = 0) const;
   // Dotted "major.minor.patch.fix" as a version word (fix in bits 31..24, major 23..16,
   // minor 15..8, patch 7..0); a plain number is taken as it is.
   std::uint32_t version(std::string_view key, std::uint32_t fallback = 0) const;
@@ -117,16 +121,6 @@ struct Faults {
   int open_error = 0;  // errno for every open of the board's node (e.g. EBUSY); 0: opens succeed
 };
 
-// What the board has seen.
-struct RequestLogEntry {
-  std::uint32_t code;
-  std::uint32_t size;
-  int reply;
-  std::uint32_t word4;  // first field after the header (0 if the record has none)
-  std::uint32_t word5;
-  std::vector<std::uint8_t> record;  // the record as it arrived (before the answer)
-};
-
 // Behaviour that differs per board model (velorahdmi, tarsel, generic).
 class Model {
  public:
@@ -134,7 +128,7 @@ class Model {
   virtual std::string_view name() const = 0;
   // Identity of a board whose keys do not give it.
   struct Identity {
-    std::uint32_t serial = 0;
+    std::uint32_t serial = 100001;  // a board in a list gets 100001 + its position
     std::uint32_t devtype = 0;
     std::uint32_t driverversion = 0x00060000;  // 6.0.0.0, the version the library expects
     std::uint32_t epld = 0;
@@ -173,8 +167,10 @@ struct RegionInfo {
 class Board {
  public:
   Board(BoardConfig config, std::unique_ptr<Model> model);
-  // The same, keeping the non-volatile memories in a file under `nv_dir` (empty: in memory).
-  Board(BoardConfig config, std::unique_ptr<Model> model, std::filesystem::path nv_dir);
+  // The same, keeping the non-volatile memories in a file under `nv_dir` (empty: in memory),
+  // on the emulator's clock (nullptr: a virtual clock of the board's own).
+  Board(BoardConfig config, std::unique_ptr<Model> model, std::filesystem::path nv_dir,
+        EmulatedClock* clock = nullptr);
   ~Board();
   Board(const Board&) = delete;
   Board& operator=(const Board&) = delete;
@@ -194,17 +190,23 @@ class Board {
   std::uint32_t drivermagic = 0x5EED;  // handed out by the open request
   std::uint32_t trace = 0;
 
+  // The time of the board's parts, and what an exchange costs on it.
+  EmulatedClock& clock() const { return *clock_; }
+  std::uint64_t read_ns = 1000;  // a request that waits for its answer: a bus round trip
+  std::uint64_t write_ns = 300;  // a posted register write
+
   // Query values the driver answers (request 74), by query code.
   std::map<std::uint32_t, std::uint32_t> queries;
   // Version status modules, in order.
   std::vector<VersionModule> modules;
 
-  // Non-volatile memory by name; persisted under QUELT_EMULATE_DIR when set.
-  // The first call for a name creates it with `size` bytes of `fill` (or its saved contents).
-  std::vector<std::uint8_t>& nv(const std::string& name, std::size_t size, std::uint8_t fill = 0xFF);
+  // Non-volatile memory by name; under QUELT_EMULATE_DIR it is mapped from the board's file,
+  // so every write to it is in the file at once. The first call for a name in a run makes it
+  // with `size` bytes of `fill` (or finds what the file holds).
+  std::span<std::uint8_t> nv(const std::string& name, std::size_t size, std::uint8_t fill = 0xFF);
   // Small non-volatile values (versions, descriptions), persisted with the memories.
   std::map<std::string, std::string>& nv_values();
-  void save();  // writes every memory atomically (temp file + rename) when persistence is on
+  void save();  // writes the values when they may have changed; after every request
 
   // Register access through the model, honouring the fault hooks.
   std::uint32_t read_register(std::uint32_t addr);
@@ -230,8 +232,8 @@ class Board {
 
   Faults faults;
   BoardStates states;  // of the request answers, one per capability
-  std::vector<RequestLogEntry> log;
-  std::size_t log_limit = 10000;  // when reached, the older half of the log is dropped; 0: no log
+  RequestLog log;                  // log.whole_records keeps records whole
+  std::size_t log_limit = 10000;  // the latest requests kept; 0: no log
   unsigned exchanges(std::uint32_t code) const;  // number of requests with this code
 
   // Handles one validated request and returns the cmd_reply to store.
@@ -239,17 +241,31 @@ class Board {
 
  private:
   BoardConfig config_;
+  std::unique_ptr<EmulatedClock> own_clock_;
+  EmulatedClock* clock_;
   std::unique_ptr<Model> model_;
   unsigned register_writes_ = 0;
   struct Store;
   std::unique_ptr<Store> store_;
   struct Memory;
   std::unique_ptr<Memory> memory_;
-  std::map<std::uint32_t, unsigned> arrived_;  // requests by code
-  std::map<std::uint32_t, unsigned> awake_;    // requests by code the board was awake for
+  // Requests by code, and requests by code that the board was awake for.
+  class CodeCounts {
+   public:
+    unsigned& operator[](std::uint32_t code) {
+      return code < low_.size() ? low_[code] : high_[code];
+    }
+    unsigned at(std::uint32_t code) const;
+
+   private:
+    std::array<unsigned, 256> low_{};  // every code the library sends
+    std::map<std::uint32_t, unsigned> high_;
+  };
+  CodeCounts arrived_;
+  CodeCounts awake_;
 
   int answer(Exchange& exchange);
-  void keep_in_log(const Exchange& exchange);
+  RequestLogEntry* keep_in_log(const Exchange& exchange);
   void load_nv();
 };
 
@@ -259,6 +275,27 @@ Handler find_handler(std::uint32_t code);
 // The size of the record of a request code as the driver knows it (record_sizes.cpp); 0 when
 // unknown. The driver reads and writes no more of a record than this, whatever cmd_size says.
 std::uint32_t record_size(std::uint32_t code);
+// The same, knowing the record's first field: a register access (a debug request) uses only
+// the fields before the data area.
+std::uint32_t record_size(std::uint32_t code, std::uint32_t first_field);
+bool is_register_access(std::uint32_t debug_id);
+
+// The fields of the debug request before its data area: all that a register access uses.
+struct DebugFields {
+  orvel_base base;
+  std::uint32_t debug;
+  std::uint32_t offset;
+  std::uint32_t value;
+  std::uint32_t result;
+  std::uint32_t card;
+  std::uint32_t resulthigh;
+  std::uint32_t valuehigh;
+  std::uint32_t datacount;
+};
+static_assert(sizeof(DebugFields) == offsetof(orvel_debug, data));
+static_assert(offsetof(DebugFields, offset) == offsetof(orvel_debug, offset));
+static_assert(offsetof(DebugFields, value) == offsetof(orvel_debug, value));
+static_assert(offsetof(DebugFields, result) == offsetof(orvel_debug, result));
 
 // Board models by name (models.cpp); nullptr for an unknown model.
 std::unique_ptr<Model> make_model(std::string_view name);

@@ -17,6 +17,12 @@ std::uint32_t BoardConfig::number(std::string_view key, std::uint32_t fallback) 
   return parse_number(it->second).value_or(fallback);
 }
 
+std::uint64_t BoardConfig::number64(std::string_view key, std::uint64_t fallback) const {
+  auto it = keys.find(key);
+  if (it == keys.end()) return fallback;
+  return parse_number64(it->second).value_or(fallback);
+}
+
 std::uint32_t BoardConfig::version(std::string_view key, std::uint32_t fallback) const {
   auto it = keys.find(key);
   if (it == keys.end()) return fallback;

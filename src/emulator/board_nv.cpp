@@ -1,4 +1,5 @@
-// A board's non-volatile memories: in memory, and under QUELT_EMULATE_DIR between runs.
+// A board's non-volatile memories: in memory, or mapped from a file under QUELT_EMULATE_DIR,
+// where every write is at once.
 #include <cstdio>
 #include <system_error>
 
@@ -20,49 +21,42 @@ void Board::load_nv() {
   store.loaded = true;
   if (store.dir.empty()) return;
   store.file = store.dir / nv_file_name(model_->name(), serial, node);
+  std::error_code error;
+  std::filesystem::create_directories(store.dir, error);
   std::string problem;
-  if (auto contents = nv_read(store.file, problem)) {
-    store.contents = std::move(*contents);
-    store.saved_digest = nv_digest(store.contents);
-  } else if (!problem.empty()) {
-    warn(store.file, problem + "; starting from erased memory");
-  }
+  store.persisted = NvStore::open(store.file, model_->name(), problem);
+  if (!problem.empty()) warn(store.file, problem + "; starting from erased memory");
+  if (store.persisted) store.values = store.persisted->values();
 }
 
-std::vector<std::uint8_t>& Board::nv(const std::string& name, std::size_t size, std::uint8_t fill) {
+// A memory keeps the size of its first claim in a run.
+std::span<std::uint8_t> Board::nv(const std::string& name, std::size_t size, std::uint8_t fill) {
   if (!store_->loaded) load_nv();
-  auto& memories = store_->contents.memories;
-  auto it = memories.find(name);
-  bool first_claim = store_->claimed.insert(name).second;
-  if (it == memories.end()) {
-    it = memories.emplace(name, std::vector<std::uint8_t>(size, fill)).first;
-  } else if (first_claim && it->second.size() != size) {
-    // The file's sizes are not trusted: a memory saved with another size starts erased.
-    warn(store_->file, "memory \"" + name + "\" has " + std::to_string(it->second.size()) +
-                           " bytes instead of " + std::to_string(size) + "; starting erased");
-    it->second.assign(size, fill);
-  } else if (it->second.size() != size) {
-    it->second.resize(size, fill);
+  if (store_->persisted) {
+    std::string problem;
+    std::span<std::uint8_t> bytes = store_->persisted->memory(name, size, fill, problem);
+    if (!problem.empty()) warn(store_->file, problem);
+    if (!bytes.empty() || size == 0) return bytes;
   }
+  auto [it, fresh] = store_->memories.try_emplace(name);
+  if (fresh) it->second.assign(size, fill);
   return it->second;
 }
 
-std::map<std::string, std::string>& Board::nv_values() {
+NvValues& Board::nv_values() {
   if (!store_->loaded) load_nv();
-  return store_->contents.values;
+  store_->values_touched = true;
+  return store_->values;
 }
 
 void Board::save() {
-  if (store_->dir.empty() || !store_->loaded) return;
-  std::uint64_t digest = nv_digest(store_->contents);
-  std::error_code error;
-  if (digest == store_->saved_digest && std::filesystem::exists(store_->file, error)) return;
-  std::filesystem::create_directories(store_->dir, error);
+  Store& store = *store_;
+  if (!store.values_touched || !store.persisted) return;
+  store.values_touched = false;
+  if (store.values == store.persisted->values()) return;
   std::string problem;
-  if (nv_write(store_->file, store_->contents, problem))
-    store_->saved_digest = digest;
-  else
-    warn(store_->file, "not saved: " + problem);
+  if (!store.persisted->save_values(store.values, problem))
+    warn(store.file, "not saved: " + problem);
 }
 
 }  // namespace quelt::emu

@@ -3,14 +3,13 @@
 #pragma once
 
 #include <map>
-#include <set>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "emulator/board.h"
-#include "emulator/nv_file.h"
+#include "emulator/nv_store.h"
 #include "emulator/shared_memory.h"
 
 namespace quelt::emu {
@@ -29,9 +28,10 @@ struct Board::Store {
   std::filesystem::path dir;   // empty: nothing is persisted
   std::filesystem::path file;  // chosen when the store is first used
   bool loaded = false;
-  NvContents contents;  // memories read from the file stay here, and are saved, until claimed
-  std::set<std::string, std::less<>> claimed;  // memories the board has asked for in this run
-  std::uint64_t saved_digest = 0;              // of what the file holds, to skip unchanged saves
+  std::unique_ptr<NvStore> persisted;  // the file; null: memories in memory
+  std::map<std::string, std::vector<std::uint8_t>, std::less<>> memories;  // when not persisted
+  NvValues values;
+  bool values_touched = false;  // handed out since they were last saved
 };
 
 }  // namespace quelt::emu

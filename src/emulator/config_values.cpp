@@ -5,18 +5,31 @@
 
 namespace quelt::emu {
 
-std::optional<std::uint32_t> parse_number(std::string_view text) {
+namespace {
+
+template <class Number>
+std::optional<Number> parse_unsigned(std::string_view text) {
   int base = 10;
   if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
     text.remove_prefix(2);
     base = 16;
   }
   if (text.empty()) return std::nullopt;
-  std::uint32_t value = 0;
+  Number value = 0;
   const char* end = text.data() + text.size();
   auto [stop, error] = std::from_chars(text.data(), end, value, base);
   if (error != std::errc{} || stop != end) return std::nullopt;
   return value;
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> parse_number(std::string_view text) {
+  return parse_unsigned<std::uint32_t>(text);
+}
+
+std::optional<std::uint64_t> parse_number64(std::string_view text) {
+  return parse_unsigned<std::uint64_t>(text);
 }
 
 std::optional<std::uint32_t> parse_version(std::string_view text) {

@@ -1,8 +1,10 @@
 // The size of each request's record as the driver knows it, so that a record whose cmd_size
 // claims more is never read or written past its end. Codes not listed are taken at their word.
 #include <algorithm>
+#include <array>
 
 #include "emulator/board.h"
+#include "quelt_setup.h"
 
 namespace quelt::emu {
 
@@ -36,11 +38,27 @@ constexpr Row rows[] = {
     {HL_CMD_CAPTURE_WAIT, sizeof(orvel_capture_wait)},
 };
 
+constexpr std::size_t kCodes = 256;
+constexpr auto by_code = [] {
+  std::array<std::uint32_t, kCodes> table{};
+  for (const Row& row : rows) table[row.code] = row.size;
+  return table;
+}();
+static_assert(std::all_of(std::begin(rows), std::end(rows),
+                          [](const Row& r) { return r.code < kCodes; }));
+
 }  // namespace
 
-std::uint32_t record_size(std::uint32_t code) {
-  auto it = std::find_if(std::begin(rows), std::end(rows), [code](const Row& row) { return row.code == code; });
-  return it == std::end(rows) ? 0 : it->size;
+std::uint32_t record_size(std::uint32_t code) { return code < kCodes ? by_code[code] : 0; }
+
+std::uint32_t record_size(std::uint32_t code, std::uint32_t first_field) {
+  if (code == HL_CMD_DEBUG && is_register_access(first_field)) return sizeof(DebugFields);
+  return record_size(code);
+}
+
+bool is_register_access(std::uint32_t debug_id) {
+  return debug_id == HL_DEBUG_CSR_WRITE || debug_id == HL_DEBUG_CSR_READ ||
+         debug_id == HL_DEBUG_BRIDGE_WRITE || debug_id == HL_DEBUG_BRIDGE_READ;
 }
 
 }  // namespace quelt::emu

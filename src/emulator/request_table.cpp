@@ -71,11 +71,18 @@ constexpr bool codes_unique() {
 }
 static_assert(codes_unique(), "a request code has two handlers");
 
+// Looked up on every request: by code, at once.
+constexpr std::size_t kCodes = 256;
+constexpr auto by_code = [] {
+  std::array<Handler, kCodes> table{};
+  for (const Row& row : rows) table[row.code] = row.handler;
+  return table;
+}();
+static_assert(std::all_of(std::begin(rows), std::end(rows),
+                          [](const Row& r) { return r.code < kCodes; }));
+
 }  // namespace
 
-Handler find_handler(std::uint32_t code) {
-  auto it = std::find_if(std::begin(rows), std::end(rows), [code](const Row& row) { return row.code == code; });
-  return it == std::end(rows) ? nullptr : it->handler;
-}
+Handler find_handler(std::uint32_t code) { return code < kCodes ? by_code[code] : nullptr; }
 
 }  // namespace quelt::emu

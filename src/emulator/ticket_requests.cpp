@@ -9,7 +9,7 @@ namespace quelt::emu {
 int answer_async_result(Board& board, Exchange& exchange) {
   Tickets* tickets = exchange.tickets();
   if (!tickets) return HL_ERROR_ASYNCNOTFOUND;
-  tickets->settle(board, Tickets::Clock::now());
+  tickets->settle(board, board.clock().now_ns());
   Tickets::Ticket* ticket = tickets->find(exchange.header().cmd_reply);
   if (!ticket) return HL_ERROR_ASYNCNOTFOUND;
   if (ticket->state == Tickets::State::done) {

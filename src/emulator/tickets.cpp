@@ -1,13 +1,16 @@
 #include "emulator/tickets.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace quelt::emu {
 
 void Tickets::add(std::uint32_t id, std::span<const std::uint8_t> record, Deferred deferred,
-                  Clock::time_point now) {
+                  std::uint64_t now_ns) {
   Ticket ticket{id, {record.begin(), record.end()}, std::nullopt, std::move(deferred.finish)};
-  if (deferred.after) ticket.due = now + *deferred.after;
+  if (deferred.after)
+    ticket.due = now_ns + static_cast<std::uint64_t>(
+                              std::chrono::nanoseconds(*deferred.after).count());
   tickets_.push_back(std::move(ticket));
 }
 
@@ -28,7 +31,7 @@ void Tickets::finish(Board& board, Ticket& ticket, std::optional<int> answer) {
   ticket.finished = ++finished_;
 }
 
-void Tickets::settle(Board& board, Clock::time_point now) {
+void Tickets::settle(Board& board, std::uint64_t now) {
   // Completions run in the order their times come.
   while (true) {
     Ticket* next = nullptr;

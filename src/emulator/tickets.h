@@ -3,7 +3,6 @@
 // Every call happens under the emulator's lock.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -15,13 +14,12 @@ namespace quelt::emu {
 
 class Tickets {
  public:
-  using Clock = std::chrono::steady_clock;
   enum class State { running, done, cancelled };
 
   struct Ticket {
     std::uint32_t id;
     std::vector<std::uint8_t> record;  // the driver's copy, as posted
-    std::optional<Clock::time_point> due;
+    std::optional<std::uint64_t> due;  // on the emulator's clock, in nanoseconds
     Completion finish;
     State state = State::running;
     int answer = HL_ACTIVE;
@@ -30,12 +28,12 @@ class Tickets {
   };
 
   void add(std::uint32_t id, std::span<const std::uint8_t> record, Deferred deferred,
-           Clock::time_point now);
+           std::uint64_t now_ns);
   Ticket* find(std::uint32_t id);
   std::uint32_t posted_size(std::uint32_t id);  // 0 for an unknown ticket
 
   // Completes the running tickets whose time has come.
-  void settle(Board& board, Clock::time_point now);
+  void settle(Board& board, std::uint64_t now_ns);
   // Completes a running ticket now; false if there is none with that id.
   bool complete(Board& board, std::uint32_t id, std::optional<int> answer);
   bool cancel(std::uint32_t id);  // false for an unknown ticket; an ended one stays as it is
@@ -47,7 +45,7 @@ class Tickets {
   enum class Outcome { done, cancelled, running, nothing };
   struct Poll {
     Outcome outcome;
-    std::optional<Clock::time_point> wake;  // when a running ticket is due, if it has a time
+    std::optional<std::uint64_t> wake;  // when a running ticket is due, if it has a time
   };
   Poll poll(std::uint32_t id);
   std::uint32_t last_reported() const { return last_reported_; }  // the 4-byte read

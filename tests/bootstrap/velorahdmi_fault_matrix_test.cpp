@@ -77,7 +77,10 @@ Persisted persisted(quelt::emu::Board& board) {
   const std::pair<const char*, std::size_t> areas[] = {
       {"flash3", 0x800000}, {"flash4", 0x100000}, {"flash5", 0x40000}};
   Persisted p;
-  for (const auto& [name, size] : areas) p.memories[name] = board.nv(name, size);
+  for (const auto& [name, size] : areas) {
+    const auto bytes = board.nv(name, size);
+    p.memories[name].assign(bytes.begin(), bytes.end());
+  }
   p.values = board.nv_values();
   return p;
 }

@@ -68,7 +68,7 @@ TEST_F(VelorahdmiModel, ProgramWritesTheAreaAndItsDescription) {
   const Bytes image = pattern(5000, 1);
   ASSERT_EQ(program(fd, 3, image), 0);
   Board& board = emu->board(0);
-  const std::vector<std::uint8_t>& flash = board.nv("flash3", 0x800000);
+  const auto flash = board.nv("flash3", 0x800000);
   EXPECT_TRUE(std::equal(image.begin(), image.end(), flash.begin()));
   EXPECT_EQ(flash[image.size()], 0x00);  // the staging buffer's padding
   ASSERT_EQ(program(fd, 3, image, 6000), 0);

@@ -28,17 +28,28 @@ class MachXO2Test : public ::testing::Test {
     Bytes b = frame({0x3C, 0, 0, 0}, 4);
     return std::uint32_t{b[0]} << 24 | b[1] << 16 | b[2] << 8 | b[3];
   }
-  void enable() { frame({0x74, 0x08, 0, 0}); }
-  void erase() { frame({0x0E, 0x04, 0, 0}); }
+  void enable() {
+    frame({0x74, 0x08, 0, 0});
+    settle();
+  }
+  void erase() {
+    frame({0x0E, 0x04, 0, 0});
+    settle();
+  }
   void program(std::uint8_t fill) {
     Bytes f{0x70, 0, 0, 0};
     f.insert(f.end(), MachXO2::kPageSize, fill);
     frame(f);
+    settle();
   }
   Bytes read_page() { return frame({0x73, 0x10, 0x00, 0x01}, MachXO2::kPageSize); }
 
+  // Commands that take time are given it before the next frame.
+  void settle() { clock.advance(5'000'000'000); }
+
+  EmulatedClock clock;
   Bytes flash = Bytes(kPages * MachXO2::kPageSize, 0x5A);
-  MachXO2 chip{flash};
+  MachXO2 chip{flash, clock};
 };
 
 TEST_F(MachXO2Test, IdcodeIsConfigurableAndAnsweredInAnyMode) {
@@ -61,6 +72,7 @@ TEST_F(MachXO2Test, ProgramsReadsBackAndSetsDone) {
   EXPECT_EQ(read_page(), Bytes(16, 0x22));
   EXPECT_EQ(read_page(), Bytes(16, 0x00));
   frame({0x5E, 0, 0, 0});
+  settle();
   EXPECT_TRUE(chip.done());
   EXPECT_EQ(status() & MachXO2::kStatusFail, 0u);
 
@@ -88,11 +100,45 @@ TEST_F(MachXO2Test, RefusesFlashCommandsOutsideConfigurationMode) {
   EXPECT_FALSE(chip.done());
 }
 
-TEST_F(MachXO2Test, StaysBusyForTheConfiguredPolls) {
-  chip.setup().busy_polls = 3;
-  enable();
-  for (int i = 0; i < 3; ++i) EXPECT_TRUE(status() & MachXO2::kStatusBusy) << i;
+TEST_F(MachXO2Test, StaysBusyForItsTime) {
+  frame({0x74, 0x08, 0, 0});
+  clock.advance(chip.setup().enable_ns - 1);
+  EXPECT_TRUE(status() & MachXO2::kStatusBusy);
+  clock.advance(1);
   EXPECT_FALSE(status() & MachXO2::kStatusBusy);
+}
+
+// Commands a careless programmer sends without waiting for the busy flag to drop.
+TEST_F(MachXO2Test, ABusyDeviceAnswersOnlyTheStatusAndDropsEveryOtherCommand) {
+  enable();
+  frame({0x0E, 0x04, 0, 0});
+  frame({0x46, 0, 0, 0});
+  Bytes page{0x70, 0, 0, 0};
+  page.insert(page.end(), MachXO2::kPageSize, 0xFF);
+  frame(page);
+  EXPECT_EQ(frame({0xE0, 0, 0, 0}, 4), Bytes(4, 0xFF));  // nothing driven
+  EXPECT_TRUE(status() & MachXO2::kStatusBusy);
+  EXPECT_EQ(chip.commands_while_busy(), 3u);
+  settle();
+  EXPECT_EQ(flash, Bytes(flash.size(), 0x00));  // erased, and nothing programmed after it
+  EXPECT_EQ(status() & MachXO2::kStatusFail, 0u);
+}
+
+TEST_F(MachXO2Test, FeatureRowIsErasedAndProgrammedOnItsOwnInConfigurationMode) {
+  const Bytes program_feature{0xE4, 0, 0, 0, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08};
+  const Bytes feature(program_feature.begin() + 4, program_feature.end());
+  frame(program_feature);  // outside configuration mode: refused
+  EXPECT_TRUE(status() & MachXO2::kStatusFail);
+  enable();
+  frame({0x0E, 0x02, 0, 0});  // the feature row only
+  settle();
+  EXPECT_EQ(flash, Bytes(flash.size(), 0x5A));
+  frame(program_feature);
+  settle();
+  frame({0xF8, 0, 0, 0, 0x40, 0x00});
+  settle();
+  EXPECT_EQ(frame({0xE7, 0, 0, 0}, 8), feature);
+  EXPECT_EQ(frame({0xFB, 0, 0, 0}, 2), (Bytes{0x40, 0x00}));
 }
 
 TEST_F(MachXO2Test, InjectedEraseFailureRaisesFailAndLeavesTheArray) {
@@ -107,11 +153,13 @@ TEST_F(MachXO2Test, InjectedEraseFailureRaisesFailAndLeavesTheArray) {
 
 TEST_F(MachXO2Test, DisableAndRefreshTakeTwoOperandBytes) {
   enable();
-  frame({0x79, 0, 0});
-  EXPECT_TRUE(chip.configuration_mode());
   // A third operand byte of ISC_DISABLE would be data; the command still runs.
   frame({0x26, 0, 0, 0});
   EXPECT_FALSE(chip.configuration_mode());
+  enable();
+  frame({0x79, 0, 0});  // the device loads its configuration afresh
+  EXPECT_FALSE(chip.configuration_mode());
+  EXPECT_TRUE(status() & MachXO2::kStatusBusy);
 }
 
 TEST_F(MachXO2Test, IgnoresBytesOutsideAFrameAndUnfinishedCommands) {

@@ -14,16 +14,20 @@ class PlxBridgeTest : public ::testing::Test {
     bridge.write(PlxBridge::kEepromData, value);
     if (enable) bridge.write(PlxBridge::kEepromControl, 0xC000);
     bridge.write(PlxBridge::kEepromControl, 0x4000 | word);
+    settle();
   }
   std::uint32_t read_word(std::uint32_t word) {
     bridge.write(PlxBridge::kEepromControl, 0x6000 | word);
-    while (busy()) {
-    }
+    settle();
     return bridge.read(PlxBridge::kEepromData);
   }
 
+  // Longer than any command.
+  void settle() { clock.advance(10'000'000); }
+
+  EmulatedClock clock;
   std::vector<std::uint8_t> eeprom = std::vector<std::uint8_t>(PlxBridge::kEepromBytes, 0xFF);
-  PlxBridge bridge{eeprom};
+  PlxBridge bridge{eeprom, clock};
 };
 
 TEST_F(PlxBridgeTest, RevisionIsTheLowByteOfRegisterEight) {
@@ -45,17 +49,33 @@ TEST_F(PlxBridgeTest, WritesAWordOnlyAfterWriteEnable) {
   EXPECT_EQ(bridge.eeprom_writes(), 2u);
 }
 
-TEST_F(PlxBridgeTest, CommandStaysInProgressForTheConfiguredReadsAndBlocksOthers) {
-  bridge.setup().busy_reads = 2;
-  write_word(0, 0x12345678);
+TEST_F(PlxBridgeTest, AWriteIsInProgressForTheEepromWriteCycleAndBlocksOtherCommands) {
+  bridge.write(PlxBridge::kEepromData, 0x12345678);
+  bridge.write(PlxBridge::kEepromControl, 0xC000);
+  bridge.write(PlxBridge::kEepromControl, 0x4000);
   bridge.write(PlxBridge::kEepromControl, 0x6000 | 5);  // refused while busy
+  clock.advance(bridge.setup().write_ns - 1);
   EXPECT_TRUE(busy());
-  EXPECT_TRUE(busy());
+  clock.advance(1);
   EXPECT_FALSE(busy());
   EXPECT_EQ(bridge.read(PlxBridge::kEepromData), 0x12345678u);  // buffer not refilled
-  bridge.setup().busy_reads = PlxBridge::kForever;
+  EXPECT_EQ(bridge.commands_while_busy(), 1u);
+  bridge.setup().write_ns = PlxBridge::kForever;
   write_word(0, 0);
-  for (int i = 0; i < 5000; ++i) ASSERT_TRUE(busy());
+  EXPECT_TRUE(busy());
+}
+
+TEST_F(PlxBridgeTest, AWordWrittenWithoutWaitingForThePreviousIsLost) {
+  bridge.write(PlxBridge::kEepromData, 0x11111111);
+  bridge.write(PlxBridge::kEepromControl, 0xC000);
+  bridge.write(PlxBridge::kEepromControl, 0x4000 | 0);
+  bridge.write(PlxBridge::kEepromData, 0x22222222);
+  bridge.write(PlxBridge::kEepromControl, 0xC000);      // dropped: the first write runs
+  bridge.write(PlxBridge::kEepromControl, 0x4000 | 1);  // dropped
+  settle();
+  EXPECT_EQ(bridge.eeprom_word(0), 0x11111111u);
+  EXPECT_EQ(bridge.eeprom_word(1), 0xFFFFFFFFu);
+  EXPECT_EQ(bridge.commands_while_busy(), 2u);
 }
 
 }  // namespace

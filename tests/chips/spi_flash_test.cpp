@@ -35,13 +35,9 @@ struct Arrays {
 
 class SpiFlashTest : public ::testing::Test {
  protected:
-  SpiFlashTest() {
-    S25fl::Setup s;
-    s.program_busy = 0;
-    s.erase_busy = 0;
-    s.register_busy = 0;
-    ctl = std::make_unique<Ctl>(arrays.stores(), s);
-  }
+  SpiFlashTest() : ctl(std::make_unique<Ctl>(arrays.stores(), clock)) {}
+  // Longer than anything a chip does.
+  void settle() { clock.advance(3'000'000'000); }
   std::uint32_t status(unsigned chip) { return ctl->read(command(chip, S25fl::kReadStatus)); }
   void send(unsigned chip, std::uint8_t opcode, std::uint32_t value = 0) {
     ctl->write(command(chip, opcode), value);
@@ -56,6 +52,7 @@ class SpiFlashTest : public ::testing::Test {
       send(n, S25fl::kWriteEnable);
       send(n, S25fl::kWriteRegisters, S25fl::kQuad);
     }
+    settle();
   }
   void enable_all() {
     for (unsigned n = 0; n < Ctl::kChips; ++n) send(n, S25fl::kWriteEnable);
@@ -69,6 +66,7 @@ class SpiFlashTest : public ::testing::Test {
     enable_all();
     address(0, at);
     send(kAll, S25fl::kQuadProgram4);
+    settle();
   }
   void read_all(std::uint32_t at) {
     address(0, at);
@@ -76,6 +74,7 @@ class SpiFlashTest : public ::testing::Test {
   }
   std::uint32_t page_word(std::uint32_t k) { return ctl->read(Ctl::kPageBuffer + 4 * k); }
 
+  EmulatedClock clock;
   Arrays arrays;
   std::unique_ptr<Ctl> ctl;
 };
@@ -94,23 +93,76 @@ TEST_F(SpiFlashTest, WriteEnableLatchIsPerChipAndUsedUpByEachErase) {
   send(3, S25fl::kBankWrite, S25fl::kExtendedAddress);
   address(3, 0);
   send(3, S25fl::kSectorErase4);
+  settle();
   EXPECT_EQ(status(3), 0u);
   EXPECT_EQ(ctl->chip(3).erases(0), 1u);
   send(3, S25fl::kSectorErase4);  // no latch: refused
   EXPECT_EQ(ctl->chip(3).erases(0), 1u);
 }
 
-TEST_F(SpiFlashTest, FourByteCommandsNeedTheBankRegisterAndResetDropsIt) {
+TEST_F(SpiFlashTest, FourByteInstructionsTakeTheirAddressWhateverTheBankRegisterSays) {
+  S25fl& chip = ctl->chip(0);
+  ASSERT_FALSE(chip.four_byte_addresses());
   send(0, S25fl::kWriteEnable);
+  address(0, S25fl::kSectorSize * 100);  // above 16 MiB
   send(0, S25fl::kSectorErase4);
-  EXPECT_EQ(ctl->chip(0).total_erases(), 0u);
+  settle();
+  EXPECT_EQ(chip.erases(100), 1u);
+}
+
+TEST_F(SpiFlashTest, ThreeByteInstructionsAddressTheBankOfBa24AndAreCutShortIn4ByteMode) {
+  S25fl& chip = ctl->chip(1);
+  send(1, S25fl::kBankWrite, S25fl::kBank24);
+  send(1, S25fl::kWriteEnable);
+  address(1, 0xFF000000 | S25fl::kSectorSize * 3);  // the top byte is not sent
+  send(1, S25fl::kSectorErase);
+  settle();
+  EXPECT_EQ(chip.erases(64 + 3), 1u);  // 16 MiB up: bank 1
+  send(1, S25fl::kSoftwareReset);      // BA24 back to 0
+  send(1, S25fl::kWriteEnable);
+  send(1, S25fl::kSectorErase);
+  settle();
+  EXPECT_EQ(chip.erases(3), 1u);
+  send(1, S25fl::kBankWrite, S25fl::kExtendedAddress);
+  EXPECT_EQ(ctl->read(command(1, S25fl::kBankRead)), S25fl::kExtendedAddress);
+  send(1, S25fl::kWriteEnable);
+  send(1, S25fl::kSectorErase);  // three address bytes where the chip waits for four
+  settle();
+  EXPECT_EQ(chip.total_erases(), 2u);
+  EXPECT_EQ(status(1), S25fl::kWriteEnableLatch);  // never started: the latch is still set
+}
+
+// Sequences a careless programmer might send, and what the part does with them.
+TEST_F(SpiFlashTest, APageProgramSentBeforeThePreviousEndedIsIgnored) {
   prepare();
-  send(0, S25fl::kSoftwareReset);
-  EXPECT_FALSE(ctl->chip(0).four_byte_addresses());
-  load_page(0);
-  program_all(0);
-  EXPECT_EQ(ctl->chip(0).total_programs(), 0u);
-  EXPECT_EQ(ctl->chip(1).total_programs(), 1u);
+  load_page(0x0F0F0F0F);
+  enable_all();
+  address(0, 0);
+  send(kAll, S25fl::kQuadProgram4);
+  enable_all();                      // ignored as well: the chips are busy
+  address(0, S25fl::kPageSize);
+  send(kAll, S25fl::kQuadProgram4);  // no status poll before it
+  settle();
+  EXPECT_EQ(ctl->total_programs(), 8u);
+  for (unsigned n = 0; n < Ctl::kChips; ++n) EXPECT_EQ(ctl->chip(n).ignored_while_busy(), 2u) << n;
+  read_all(S25fl::kPageSize);
+  EXPECT_EQ(page_word(0), 0xFFFFFFFFu);
+}
+
+TEST_F(SpiFlashTest, AChipBusyWithAnEraseAnswersOnlyTheStatusInstructions) {
+  prepare();
+  send(4, S25fl::kWriteEnable);
+  address(4, 0);
+  send(4, S25fl::kSectorErase4);
+  EXPECT_EQ(ctl->read(command(4, S25fl::kReadConfig)), 0xFFFFFFFFu);
+  EXPECT_EQ(ctl->read(command(4, S25fl::kReadId)), 0xFFFFFFFFu);
+  read_all(0);
+  EXPECT_EQ(page_word(0) & 0x000000FF, 0xFFu);  // chip 4's byte: nothing driven
+  EXPECT_EQ(status(4), S25fl::kBusy);
+  EXPECT_EQ(ctl->read(command(4, S25fl::kReadStatus2)), 0u);
+  EXPECT_EQ(ctl->chip(4).ignored_while_busy(), 3u);
+  send(4, S25fl::kSoftwareReset);  // ends the erase
+  EXPECT_EQ(status(4), 0u);
 }
 
 TEST_F(SpiFlashTest, QuadCommandsNeedTheQuadBit) {
@@ -121,12 +173,12 @@ TEST_F(SpiFlashTest, QuadCommandsNeedTheQuadBit) {
 }
 
 TEST_F(SpiFlashTest, WriteRegistersKeepsOneTimeBits) {
-  S25fl chip([&](std::uint32_t) { return std::span<std::uint8_t>(); }, {.config = 0x24});
+  S25fl chip([&](std::uint32_t) { return std::span<std::uint8_t>(); }, clock, {.config = 0x24});
   chip.instruction(S25fl::kWriteEnable, 0, 0);
   chip.instruction(S25fl::kWriteRegisters, 0, S25fl::kQuad);
-  chip.tick();  // the access that started the write
+  clock.advance(chip.setup().register_ns - 1);
   EXPECT_TRUE(chip.status() & S25fl::kBusy);
-  chip.tick();
+  clock.advance(1);
   EXPECT_EQ(chip.status(), 0u);
   EXPECT_EQ(chip.query(S25fl::kReadConfig), 0x24u | S25fl::kQuad);
 }
@@ -170,9 +222,11 @@ TEST_F(SpiFlashTest, ProgramOnlyClearsBitsAndEraseRestoresOnes) {
     send(n, S25fl::kWriteEnable);
     address(n, S25fl::kSectorSize + 5);  // inside sector 1: leaves sector 0 alone
     send(n, S25fl::kSectorErase4);
+    settle();
     address(n, 7);
     send(n, S25fl::kWriteEnable);
     send(n, S25fl::kSectorErase4);
+    settle();
   }
   read_all(0);
   EXPECT_EQ(page_word(0), 0xFFFFFFFFu);
@@ -183,13 +237,14 @@ TEST_F(SpiFlashTest, ProgramOnlyClearsBitsAndEraseRestoresOnes) {
 
 TEST_F(SpiFlashTest, BusyChipIgnoresEverythingButStatusUntilItsTimeIsUp) {
   prepare();
-  ctl->chip(2).setup().erase_busy = 3;
   send(2, S25fl::kWriteEnable);
   address(2, 0);
-  send(2, S25fl::kSectorErase4);  // busy for the next three accesses
-  send(2, S25fl::kWriteEnable);   // ignored
+  send(2, S25fl::kSectorErase4);
+  clock.advance(ctl->chip(2).setup().erase_ns - 1);
+  send(2, S25fl::kWriteEnable);  // ignored
   EXPECT_EQ(status(2), S25fl::kBusy);
   EXPECT_EQ(ctl->read(command(2, S25fl::kReadId)), 0xFFFFFFFFu);
+  clock.advance(1);
   EXPECT_EQ(status(2), 0u);
 }
 

@@ -25,7 +25,10 @@ class ControlTest : public ::testing::Test {
 
   void open(const char* setup = "PCI,card:0") {
     ASSERT_EQ(hl_openex(&hl_, const_cast<char*>(setup), 14, 0, 0, 0), HL_OK);
-    for (std::size_t i = 0; i < emulator_.size(); ++i) emulator_.board(i).log.clear();
+    for (std::size_t i = 0; i < emulator_.size(); ++i) {
+      emulator_.board(i).log.clear();
+      emulator_.board(i).log.whole_records = true;  // the tests read the records' fields
+    }
   }
 
   void close() {

@@ -31,6 +31,7 @@ class Card : public ::testing::Test {
     emu->install();
     ASSERT_EQ(hl_openex(&hl, const_cast<char*>("PCI,card:0"), kOpenProgram, 0, 0, 0), HL_OK);
     board().log.clear();
+    board().log.whole_records = true;  // the tests read the records' fields
   }
   void open_with(std::unique_ptr<quelt::emu::Model> model, const std::string& keys = "") {
     close();
@@ -47,6 +48,7 @@ class Card : public ::testing::Test {
     emu->install();
     ASSERT_EQ(hl_openex(&hl, const_cast<char*>("PCI,card:0"), kOpenProgram, 0, 0, 0), HL_OK);
     board().log.clear();
+    board().log.whole_records = true;
   }
   void TearDown() override { close(); }
   void close() {

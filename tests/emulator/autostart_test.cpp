@@ -48,6 +48,13 @@ TEST(Autostart, AMalformedValueIsReportedOnceAndEmulatesNoBoard) {
   EXPECT_EQ(run.out, no_node("/dev/dremlo0") + no_node("/dev/null"));
 }
 
+TEST(Autostart, TheEmulatedTimeIsReportedAtTheEndWhenAsked) {
+  ProbeRun run =
+      probe("QUELT_EMULATE=generic:readtime=250000 QUELT_EMULATE_TIME=1", "/dev/dremlo0");
+  EXPECT_EQ(run.err, "QUELT_EMULATE: 0.000250 s of emulated time\n");  // the one open request
+  EXPECT_EQ(probe("QUELT_EMULATE=generic QUELT_EMULATE_TIME=0", "/dev/dremlo0").err, "");
+}
+
 TEST(Autostart, WithoutTheVariableTheSystemIsReached) {
   EXPECT_EQ(probe("", "/dev/null").out, "/dev/null opened\n");
   EXPECT_EQ(probe("QUELT_EMULATE=", "/dev/null").out, "/dev/null opened\n");

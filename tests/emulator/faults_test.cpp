@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "emulator/board.h"
@@ -59,9 +60,30 @@ TEST_F(BoardFaults, TheLogKeepsEachRecordAsItArrived) {
 
   board.log_limit = 4;
   for (std::uint32_t i = 0; i < 9; ++i) request(HL_CMD_QUERY, 100 + i);
-  EXPECT_LE(board.log.size(), 4u);
-  EXPECT_EQ(board.log.back().word4, 108u);
+  std::vector<std::uint32_t> kept;
+  for (const RequestLogEntry& e : board.log) kept.push_back(e.word4);
+  EXPECT_EQ(kept, (std::vector<std::uint32_t>{105, 106, 107, 108}));  // the latest, oldest first
   EXPECT_EQ(board.exchanges(HL_CMD_QUERY), 10u);
+  board.log_limit = 6;  // grows from where the ring stands
+  for (std::uint32_t i = 0; i < 3; ++i) request(HL_CMD_QUERY, 200 + i);
+  kept.clear();
+  for (const RequestLogEntry& e : board.log) kept.push_back(e.word4);
+  EXPECT_EQ(kept, (std::vector<std::uint32_t>{106, 107, 108, 200, 201, 202}));
+}
+
+TEST_F(BoardFaults, TheLogKeepsTheStartOfALongRecordUnlessAskedForAllOfIt) {
+  std::vector<std::uint8_t> record(sizeof(orvel_debugdump), 0xAB);
+  orvel_base header{sizeof(orvel_debugdump), 0, HL_CMD_TRACE, 0};
+  std::memcpy(record.data(), &header, sizeof header);
+  Exchange first(record);
+  board.dispatch(first);
+  EXPECT_EQ(board.log.back().record.size(), LoggedRecord::kHead);
+  EXPECT_EQ(board.log.back().size, sizeof(orvel_debugdump));
+  board.log.whole_records = true;
+  Exchange second(record);
+  board.dispatch(second);
+  ASSERT_EQ(board.log.back().record.size(), sizeof(orvel_debugdump));
+  EXPECT_EQ(board.log.back().record[sizeof(orvel_debugdump) - 1], 0xAB);
 }
 
 }  // namespace

@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <stdlib.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <memory>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 #include "emulator/emulator.h"
 #include "quelt_driver.h"
@@ -28,6 +32,39 @@ R make_record(std::uint32_t code, std::uint32_t magic) {
 inline const orvel_base& header_of(const void* record) {
   return *static_cast<const orvel_base*>(record);
 }
+
+// A Velora HDMI program request (78) for `area` with the 8 MiB staging buffer and the
+// description text the caller keeps.
+inline orvel_jtag program_request(std::uint32_t area, std::vector<unsigned char>& staging,
+                                  char* description, std::uint32_t version = 0) {
+  orvel_jtag request{};
+  request.data_addr = reinterpret_cast<std::uintptr_t>(staging.data());
+  request.description = reinterpret_cast<std::uintptr_t>(description);
+  request.data_size = static_cast<std::uint32_t>(staging.size());
+  request.command = 15;
+  request.chip = area;
+  request.version = version;
+  return request;
+}
+
+// A folder of its own for a test, removed with everything in it.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quelt-emu-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~ScratchDir() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
 
 class NodeTest : public ::testing::Test {
  protected:

@@ -67,7 +67,7 @@ card 1: Velora HDMI, serial 4712, hardware 3.2.0.0
     [ "$out" = "$expected" ] || fail "output differs from the expected list"
     run 'generic:node=/dev/q7n20'
     expect_status 0
-    expect_line "card 0: Unknown, serial 0, hardware 0.0.0.0"
+    expect_line "card 0: Unknown, serial 100001, hardware 0.0.0.0"
     ;;
   card_status)
     run 'velorahdmi:query.87=41,query.123=3300,rtc=unset'

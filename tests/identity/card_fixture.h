@@ -26,6 +26,7 @@ class Card : public ::testing::Test {
     char setup[] = "PCI,card:0";
     ASSERT_EQ(hl_openex(&hl, setup, 14, 0, 0, 0), HL_OK);
     board_->log.clear();
+    board_->log.whole_records = true;  // the tests read the records' fields
   }
 
   void TearDown() override {

@@ -55,6 +55,17 @@ class Machxo2Program : public TarselBoard {
     }
     return found;
   }
+  // The frames, with each run of status polls as one: how many polls a command takes depends
+  // on how long the device needs.
+  std::vector<Frame> frames_polled_once() {
+    std::vector<Frame> frames = device().frames();
+    frames.erase(std::unique(frames.begin(), frames.end(),
+                             [](const Frame& a, const Frame& b) {
+                               return a == status_poll() && b == status_poll();
+                             }),
+                 frames.end());
+    return frames;
+  }
   // The device ends outside configuration mode, closed by ISC_DISABLE and a NOOP.
   void expect_closed() {
     const auto& frames = device().frames();
@@ -86,7 +97,7 @@ TEST_F(Machxo2Program, ThirtyTwoBytesGoAsTwoPagesAndComeBackTheSame) {
                               status_poll(),
                               frame({0x26, 0, 0}),
                               frame({0xFF, 0, 0, 0})};
-  EXPECT_EQ(device().frames(), expected);
+  EXPECT_EQ(frames_polled_once(), expected);
   EXPECT_TRUE(std::equal(image.begin(), image.end(), device().flash().begin()));
   EXPECT_TRUE(device().done());
   EXPECT_EQ(out.rfind("  machxo2 1.2.3.4\t32\t'cpld image'\n\n", 0), 0u) << out;
@@ -105,11 +116,12 @@ TEST_F(Machxo2Program, ShortLastPageIsFilledWithErasedFuses) {
 }
 
 TEST_F(Machxo2Program, WaitsOutABusyDeviceAndTakesEitherIdentification) {
-  device().setup().busy_polls = 5;
-  device().setup().idcode = 0x012BC043;
+  MachXO2::Setup& setup = device().setup();
+  setup.enable_ns = setup.erase_ns = setup.program_ns = setup.done_ns = 20000;
+  setup.idcode = 0x012BC043;
   ASSERT_EQ(program(image_of(16)), HL_OK);
-  // Enable, erase, one page and DONE each keep the device busy for five polls.
-  EXPECT_EQ(frames_with(0x3C).size(), 4u * 6u);
+  // Enable, erase, one page and DONE each keep the device busy for more than one poll.
+  EXPECT_GT(frames_with(0x3C).size(), 4u * 2u);
 }
 
 struct Failure {
@@ -118,6 +130,7 @@ struct Failure {
   int result;
   const char* message;  // empty: none
   bool pages_sent;
+  bool stays_busy;  // the device drops the closing frames, as a busy part does
 };
 
 class Machxo2Failure : public Machxo2Program, public ::testing::WithParamInterface<Failure> {};
@@ -133,21 +146,26 @@ TEST_P(Machxo2Failure, EndsOutOfConfigurationMode) {
     EXPECT_EQ(out.find("failed"), std::string::npos) << out;
   }
   EXPECT_EQ(frames_with(0x70).empty(), !c.pages_sent);
-  expect_closed();
+  if (!c.stays_busy) {
+    expect_closed();
+  } else {
+    EXPECT_EQ(device().frames().back(), frame({0xFF, 0, 0, 0}));
+    EXPECT_EQ(device().commands_while_busy(), 2u);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Machxo2Failure,
     ::testing::Values(Failure{"OtherIdcode", [](MachXO2::Setup& s) { s.idcode = 0x012BB043; },
-                              HL_ERROR_UNKNOWNFLASH, "machxo2_program() failed: '", false},
+                              HL_ERROR_UNKNOWNFLASH, "machxo2_program() failed: '", false, false},
                       Failure{"EraseFails", [](MachXO2::Setup& s) { s.fail_on = 0x0E; },
-                              HL_ERROR_FLASH_ERASEVERIFY, "", false},
+                              HL_ERROR_FLASH_ERASEVERIFY, "", false, false},
                       Failure{"PageProgramFails", [](MachXO2::Setup& s) { s.fail_on = 0x70; },
-                              HL_ERROR_FLASH_WRITE, "", true},
+                              HL_ERROR_FLASH_WRITE, "", true, false},
                       Failure{"BusyForever",
-                              [](MachXO2::Setup& s) { s.busy_polls = MachXO2::kForever; },
+                              [](MachXO2::Setup& s) { s.enable_ns = MachXO2::kForever; },
                               HL_ERROR_TIMEOUT, "machxo2_program() machxo2_wait_status() failed: '",
-                              false}),
+                              false, true}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Machxo2Program, IdentificationFailureTouchesNothingButTheClosingFrames) {

@@ -27,6 +27,15 @@ class PlxProgram : public TarselBoard {
     for (Access& a : all) a.value = a.debug == kWrite ? a.value : 0;  // reads pass 0 along
     return all;
   }
+  // The same, with each run of status reads as one wait: how many reads a command takes
+  // depends on how long the EEPROM needs.
+  std::vector<Access> bridge_sequence() const {
+    std::vector<Access> all = bridge_accesses();
+    const Access status{kRead, 0x260, 0};
+    auto both_status = [&](const Access& a, const Access& b) { return a == status && b == status; };
+    all.erase(std::unique(all.begin(), all.end(), both_status), all.end());
+    return all;
+  }
 };
 
 TEST_F(PlxProgram, EightBytesMakeTheExactCommandSequence) {
@@ -48,7 +57,7 @@ TEST_F(PlxProgram, EightBytesMakeTheExactCommandSequence) {
                                {kWrite, 0x260, 0x6001},
                                wait,
                                {kRead, 0x264, 0}};
-  EXPECT_EQ(bridge_accesses(), expected);
+  EXPECT_EQ(bridge_sequence(), expected);
   EXPECT_EQ(bridge().eeprom_word(1), 0x88776655u);
   EXPECT_EQ(out.rfind("  plx     1.2.3.0\t8\t'bridge eeprom'\n\n", 0), 0u) << out;
 }
@@ -57,12 +66,13 @@ TEST_F(PlxProgram, ShortLastWordIsFilledWithErasedBytes) {
   bridge().write(PlxBridge::kEepromData, 0);
   bridge().write(PlxBridge::kEepromControl, 0xC000);
   bridge().write(PlxBridge::kEepromControl, 0x4000 | 1);  // word 1 not erased before
+  board().clock().advance(bridge().setup().write_ns);
   ASSERT_EQ(program({1, 2, 3, 4, 5, 6}), HL_OK);
   EXPECT_EQ(bridge().eeprom_word(1), 0xFFFF0605u);
 }
 
 TEST_F(PlxProgram, CommandThatStaysInProgressTimesOutAfter1001Reads) {
-  bridge().setup().busy_reads = PlxBridge::kForever;
+  bridge().setup().write_ns = PlxBridge::kForever;
   std::string out;
   EXPECT_EQ(program(Bytes(8, 0), &out), HL_ERROR_TIMEOUT);
   EXPECT_NE(out.find("plx_program() plx_eepromw() failed: '" + text(HL_ERROR_TIMEOUT) + "'\n"),

@@ -75,7 +75,7 @@ TEST_F(TarselPersistence, EveryKindOfMemorySurvivesTheRun) {
     chip.instruction(S25fl::kBankWrite, 0, S25fl::kExtendedAddress);
     chip.instruction(S25fl::kWriteEnable, 0, 0);
     chip.instruction(S25fl::kWriteRegisters, 0, S25fl::kQuad);
-    for (int i = 0; i < 4; ++i) chip.tick();
+    first.clock().advance(chip.setup().register_ns);
     chip.instruction(S25fl::kWriteEnable, 0, 0);
     const std::uint8_t bytes[] = {0x12, 0x34};
     chip.program(S25fl::kSectorSize * 9 + 2, bytes);
@@ -88,7 +88,7 @@ TEST_F(TarselPersistence, EveryKindOfMemorySurvivesTheRun) {
   chip.instruction(S25fl::kBankWrite, 0, S25fl::kExtendedAddress);
   chip.instruction(S25fl::kWriteEnable, 0, 0);
   chip.instruction(S25fl::kWriteRegisters, 0, S25fl::kQuad);
-  for (int i = 0; i < 4; ++i) chip.tick();
+  second.clock().advance(chip.setup().register_ns);
   std::uint8_t back[4];
   chip.read(S25fl::kSectorSize * 9 + 1, back);
   EXPECT_EQ(back[0], 0xFF);

@@ -37,9 +37,6 @@ class TarselUpdate : public TarselBoard {
  protected:
   void start(Keys keys = {}) {
     open(std::move(keys));
-    for (unsigned c = 0; c < quelt::emu::SpiFlashController::kChips; ++c) {
-      model().flash().chip(c).setup().program_busy = 0;
-    }
     entry.name = "Tarsel";
     entry.devtype = 28;
     entry.bitfile = slot_provider;

@@ -36,9 +36,6 @@ class Virtex7Program : public TarselBoard {
   void SetUp() override {
     open();
     board().log_limit = 0;  // millions of register accesses
-    // Each busy status read costs the programmer 10 ms; only the first test keeps page
-    // programs busy.
-    for (unsigned c = 0; c < kChips; ++c) flash().chip(c).setup().program_busy = 0;
   }
   SpiFlashController& flash() { return model().flash(); }
   int program(const Bytes& image, std::string* out = nullptr) {
@@ -59,7 +56,6 @@ class Virtex7Program : public TarselBoard {
 };
 
 TEST_F(Virtex7Program, ImageComesBackBitExactAndASecondRunChangesNothing) {
-  for (unsigned c = 0; c < kChips; ++c) flash().chip(c).setup().program_busy = 2;
   Bytes image = bitstream(kTwoGroups);
   std::string out;
   ASSERT_EQ(program(image, &out), HL_OK) << out;
@@ -152,7 +148,7 @@ TEST_F(Virtex7Program, UnknownChipStopsEverythingBeforeAnyWrite) {
 
 TEST_F(Virtex7Program, ChipThatStaysBusyTimesOutAfter1001StatusReads) {
   board().log_limit = 100000;
-  flash().chip(5).setup().erase_busy = S25fl::kForever;
+  flash().chip(5).setup().erase_ns = S25fl::kForever;
   flash().load_image(0, Bytes(8192, 0x00));
   std::string out;
   EXPECT_EQ(program(bitstream(8192), &out), HL_ERROR_TIMEOUT);

@@ -1,10 +1,8 @@
 // MachXO2 configuration flash programming through a board's command window.
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <thread>
 
 #include "boards/tarsel/tarsel_protocols.h"
 #include "queltoem/quelt_private_csr.h"
@@ -55,7 +53,7 @@ constexpr unsigned char kStatusFail = 0x20;  // byte 2: status bit 13
 // then pauses; an erase of the largest device takes several seconds, so give up after ten.
 constexpr int kFastPolls = 100;
 constexpr int kSlowPolls = 10000;
-constexpr auto kPollPause = std::chrono::milliseconds(1);
+constexpr int kPollPauseUs = 1000;
 
 struct ReplyLength {
   int opcode;
@@ -155,7 +153,7 @@ int machxo2_wait_status(hl_handle* hl, unsigned int addr, unsigned char* status)
       return result;
     }
     if ((status[2] & kStatusBusy) == 0) return HL_OK;
-    if (poll >= kFastPolls) std::this_thread::sleep_for(kPollPause);
+    if (poll >= kFastPolls) hl_usleep(hl, kPollPauseUs);
   }
   return HL_ERROR_TIMEOUT;
 }

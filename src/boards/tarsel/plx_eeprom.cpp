@@ -19,6 +19,9 @@ constexpr unsigned int kCommandRead = 0x6000;
 constexpr unsigned int kEepromWords = 8192;
 
 constexpr int kCommandPolls = 1001;
+// An EEPROM write cycle lasts up to 5 ms, and 1001 reads in a row cover about 1 ms of bus
+// time: each read that finds the command still running is followed by a pause.
+constexpr int kCommandPauseUs = 100;
 // A short last word is completed with erased EEPROM bytes.
 constexpr unsigned char kImageFill = 0xFF;
 
@@ -26,6 +29,7 @@ int wait_command(hl_handle* hl) {
   for (int read = 0; read < kCommandPolls; ++read) {
     bool busy = plx_rw(hl, 1, kEepromControl, 0) & kEepromBusy;
     if (!busy && read < kCommandPolls - 1) return HL_OK;
+    if (busy) hl_usleep(hl, kCommandPauseUs);
   }
   return HL_ERROR_TIMEOUT;
 }

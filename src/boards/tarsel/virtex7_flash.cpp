@@ -1,11 +1,9 @@
 // Virtex-7 configuration in eight S25FL-S SPI flash chips, and the direct bitstream load.
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <new>
-#include <thread>
 
 #include "boards/tarsel/tarsel_protocols.h"
 #include "queltoem/quelt_private_csr.h"
@@ -51,7 +49,7 @@ constexpr unsigned int kFourByteAddresses = 0x80;
 
 constexpr int kStatusPolls = 1001;
 constexpr int kWriteEnablePolls = 101;
-constexpr auto kPollPause = std::chrono::milliseconds(10);
+constexpr int kPollPauseUs = 10000;
 
 // Geometry: image offset o is flash address o / 8 in every chip.
 constexpr unsigned int kInterleave = 8;
@@ -134,7 +132,7 @@ int virtex_wait_status(hl_handle* hl, int chip) {
       if (read < kStatusPolls - 1) return HL_OK;
       break;
     }
-    std::this_thread::sleep_for(kPollPause);
+    hl_usleep(hl, kPollPauseUs);
   }
   return status_error(status);
 }
@@ -144,7 +142,7 @@ int virtex_flash_we(hl_handle* hl, int chip) {
   unsigned int status = 0;
   for (int read = 0; read < kWriteEnablePolls; ++read) {
     status = read_status(hl, chip);
-    if ((status & kStatusWriteEnabled) == 0) std::this_thread::sleep_for(kPollPause);
+    if ((status & kStatusWriteEnabled) == 0) hl_usleep(hl, kPollPauseUs);
     if (status & kStatusBusy) return HL_ERROR_PROGRAM;
     if (status & kStatusWriteEnabled) {
       if (read < kWriteEnablePolls - 1) return HL_OK;
@@ -395,7 +393,7 @@ int virtex7_program_direct(bs_handle* pbs, unsigned int version, const char* des
   Image image = align(buffer, buffersize);
   write_register(hl, kDirectReset, 1);
   write_register(hl, kDirectReset, 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  hl_usleep(hl, 1000);
   write_register(hl, kDirectMode, kDirectModeValue);
   write_register(hl, kDirectEnable, 1);
   quelt::tarsel::print_chip_header("virtex7", version, image.size, description);
@@ -408,7 +406,7 @@ int virtex7_program_direct(bs_handle* pbs, unsigned int version, const char* des
   if (close_batch(hl) != HL_OK) return with_newline(HL_ERROR_FLASH_VERIFY);
 
   for (int i = 0; i < kDirectTrailerWords; ++i) write_register(hl, kDirectData, kErasedWord);
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  hl_usleep(hl, 100000);
   hl_csrr(hl, kDirectStatus, 0);
   unsigned int done = hl_csrr(hl, kDirectDone, 0);
   write_register(hl, kDirectEnable, 0);

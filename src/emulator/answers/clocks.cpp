@@ -1,4 +1,5 @@
-// The board's clocks: the field tick and microsecond clock (61) and the real-time clock (128).
+// The board's clocks: the field tick and microsecond clock (61), on the emulator's clock, and
+// the real-time clock (128), the time of day.
 // The key "rtc=unset" makes the real-time clock run without a valid time (226).
 #include <chrono>
 #include <ctime>
@@ -12,17 +13,12 @@ namespace {
 
 constexpr std::uint64_t field_microseconds = 20000;  // 50 fields per second
 
-std::uint64_t microseconds_now() {
-  const auto now = std::chrono::steady_clock::now().time_since_epoch();
-  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
-}
-
 }  // namespace
 
-int answer_clock(Board&, Exchange& exchange) {
+int answer_clock(Board& board, Exchange& exchange) {
   auto* record = exchange.as<orvel_clock>();
   if (record == nullptr) return HL_ERROR_PARAMETER;
-  const std::uint64_t clock = microseconds_now();
+  const std::uint64_t clock = board.clock().now_ns() / 1000;
   const std::uint64_t tick = clock / field_microseconds;
   record->tick_low = static_cast<std::uint32_t>(tick);
   record->tick_high = static_cast<std::uint32_t>(tick >> 32);

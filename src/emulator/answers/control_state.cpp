@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <string>
-#include <thread>
 
 namespace quelt::emu {
 
@@ -13,31 +12,15 @@ constexpr std::uint32_t kPage = 4096;
 constexpr std::uint64_t kFieldMicroseconds = 20000;
 constexpr std::uint32_t kMaxLutEntries = MemoryLayout::kLutSlot / sizeof(std::uint32_t);
 
-// A 64-bit key (decimal or 0x hexadecimal); BoardConfig::number holds 32 bits only.
-std::uint64_t number64(const BoardConfig& config, std::string_view key, std::uint64_t fallback) {
-  const std::string text = config.text(key);
-  if (text.empty()) return fallback;
-  try {
-    return std::stoull(text, nullptr, 0);
-  } catch (...) {
-    return fallback;
-  }
-}
-
 }  // namespace
 
-std::uint64_t BoardClock::clock_us() const {
-  const auto now = std::chrono::steady_clock::now().time_since_epoch();
-  return static_cast<std::uint64_t>(
-      std::chrono::duration_cast<std::chrono::microseconds>(now).count());
-}
+std::uint64_t BoardClock::clock_us() const { return clock_->now_ns() / 1000; }
 
 std::uint64_t BoardClock::tick() const { return tickbase_ + clock_us() / kFieldMicroseconds; }
 
 std::uint64_t BoardClock::wait_next_tick() const {
-  const std::uint64_t now = clock_us();
-  const std::uint64_t next = (now / kFieldMicroseconds + 1) * kFieldMicroseconds;
-  std::this_thread::sleep_for(std::chrono::microseconds(next - now));
+  const std::uint64_t next = (clock_us() / kFieldMicroseconds + 1) * kFieldMicroseconds;
+  clock_->wait_until(next * 1000);
   return tick();
 }
 
@@ -57,10 +40,10 @@ std::uint32_t MemoryLayout::frames() const {
 
 void ControlState::set_up(Board& board) {
   const BoardConfig& keys = board.config();
-  clock = BoardClock(number64(keys, "tickbase", 0));
+  clock = BoardClock(board.clock(), keys.number64("tickbase"));
   lut_entries = std::clamp<std::uint32_t>(keys.number("lutentries", 1024), 1, kMaxLutEntries);
   lut_alignment = keys.number("lutalign", 256);
-  layout.base = number64(keys, "memorybase", 0);
+  layout.base = keys.number64("memorybase");
   layout.size = board.region(Region::video).size();
   layout.xsize = std::clamp<std::uint32_t>(keys.number("xsize", 720), 1, 8192);
   layout.ysize = std::clamp<std::uint32_t>(keys.number("ysize", 576), 1, 4320);

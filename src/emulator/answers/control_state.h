@@ -14,17 +14,19 @@
 
 namespace quelt::emu {
 
-// The board's field clock: 50 fields a second of the steady clock, as the clock request counts
-// them, moved on by the board's "tickbase" key.
+// The board's field clock: 50 fields a second of the emulator's clock, as the clock request
+// counts them, moved on by the board's "tickbase" key.
 class BoardClock {
  public:
-  explicit BoardClock(std::uint64_t tickbase = 0) : tickbase_(tickbase) {}
+  BoardClock() = default;
+  BoardClock(EmulatedClock& clock, std::uint64_t tickbase) : clock_(&clock), tickbase_(tickbase) {}
   std::uint64_t tick() const;
   std::uint64_t clock_us() const;
-  std::uint64_t wait_next_tick() const;  // sleeps to the next field; returns its tick
+  std::uint64_t wait_next_tick() const;  // waits for the next field; returns its tick
 
  private:
-  std::uint64_t tickbase_;
+  EmulatedClock* clock_ = nullptr;
+  std::uint64_t tickbase_ = 0;
 };
 
 // Where frames and tables lie in the board memory. The memory answers at board addresses

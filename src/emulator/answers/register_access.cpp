@@ -6,24 +6,26 @@
 namespace quelt::emu {
 
 int answer_debug(Board& board, Exchange& exchange) {
-  auto* record = exchange.as<orvel_debug>();
-  if (record == nullptr) return HL_ERROR_PARAMETER;
-  switch (record->debug) {
+  auto* fields = exchange.as<DebugFields>();
+  if (fields == nullptr) return HL_ERROR_PARAMETER;
+  switch (fields->debug) {
     case HL_DEBUG_CSR_WRITE:
-      board.write_register(record->offset, record->value);
+      board.write_register(fields->offset, fields->value);
       return HL_OK;
     case HL_DEBUG_CSR_READ:
-      record->result = board.read_register(record->offset);
+      fields->result = board.read_register(fields->offset);
       return HL_OK;
     case HL_DEBUG_BRIDGE_WRITE:
-      board.model().write_bridge(board, record->offset, record->value);
+      board.model().write_bridge(board, fields->offset, fields->value);
       return HL_OK;
     case HL_DEBUG_BRIDGE_READ:
-      record->result = board.model().read_bridge(board, record->offset);
+      fields->result = board.model().read_bridge(board, fields->offset);
       return HL_OK;
     default:
-      return board.model().debug(board, *record);
+      break;
   }
+  auto* record = exchange.as<orvel_debug>();
+  return record == nullptr ? HL_ERROR_PARAMETER : board.model().debug(board, *record);
 }
 
 }  // namespace quelt::emu

@@ -38,9 +38,7 @@ int answer_timecode_feedback(Board& board, Exchange& exchange) {
   auto* record = exchange.as<orvel_timecode_feedback>();
   if (record == nullptr) return HL_ERROR_PARAMETER;
   const std::uint32_t timecode = board.config().number("timecode", time_of_day_timecode());
-  const auto now = std::chrono::steady_clock::now().time_since_epoch();
-  const auto tick = static_cast<std::uint64_t>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(now).count() / 20);
+  const std::uint64_t tick = board.clock().now_ns() / 20000000;  // 50 fields a second
   fill(record->output, timecode, tick, false);
   fill(record->input, timecode, tick, true);
   return HL_OK;

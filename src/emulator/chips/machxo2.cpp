@@ -1,7 +1,6 @@
 #include "emulator/chips/machxo2.h"
 
 #include <algorithm>
-#include <array>
 
 namespace quelt::emu {
 namespace {
@@ -11,12 +10,15 @@ enum Opcode : std::uint8_t {
   kReadStatus = 0x3C,
   kUsercode = 0xC0,
   kCheckBusy = 0xF0,
-  kReadTraceId = 0x19,
-  kReadUniqueId = 0xE4,
+  kUniqueId = 0x19,
+  kReadFeature = 0xE7,
+  kReadFeatureBits = 0xFB,
   kEnableTransparent = 0x74,
   kErase = 0x0E,
   kInitAddress = 0x46,
   kProgramIncrement = 0x70,
+  kProgramFeature = 0xE4,
+  kProgramFeatureBits = 0xF8,
   kReadIncrement = 0x73,
   kProgramDone = 0x5E,
   kDisable = 0x26,
@@ -24,48 +26,74 @@ enum Opcode : std::uint8_t {
   kNoop = 0xFF,
 };
 
-// Operand bit of ISC_ERASE that selects the configuration flash.
+// Operand bits of ISC_ERASE (in its first operand byte) for what is erased.
+constexpr std::uint32_t kEraseFeatureRow = 0x020000;
 constexpr std::uint32_t kEraseConfiguration = 0x040000;
 constexpr std::size_t kFrameLogLimit = 1u << 16;
 
-struct ReadCommand {
+}  // namespace
+
+struct MachXO2::Command {
+  enum class Act : std::uint8_t {
+    reply,  // answered as soon as the operand is in
+    write,  // carried out when the frame closes, with `bytes` data bytes
+    act,    // carried out when the frame closes
+  };
   std::uint8_t opcode;
-  std::size_t bytes;
+  Act act;
+  std::uint8_t bytes;  // of the reply or the data; LSC_READ_INCR_NV counts pages instead
+  bool configuration;  // needs configuration mode
+  std::uint64_t Setup::*busy;  // how long the device is busy afterwards; null: not at all
 };
-// Fixed-length replies; LSC_READ_INCR_NV answers by its page count instead.
-constexpr std::array<ReadCommand, 6> kReadCommands{{
-    {kIdcodePub, 4},
-    {kReadStatus, 4},
-    {kUsercode, 4},
-    {kCheckBusy, 1},
-    {kReadTraceId, 4},
-    {kReadUniqueId, 8},
+
+namespace {
+
+using Act = MachXO2::Command::Act;
+using Setup = MachXO2::Setup;
+
+constexpr std::array<MachXO2::Command, 18> kCommands{{
+    {kIdcodePub, Act::reply, 4, false, nullptr},
+    {kUsercode, Act::reply, 4, false, nullptr},
+    {kReadStatus, Act::reply, 4, false, nullptr},
+    {kCheckBusy, Act::reply, 1, false, nullptr},
+    {kUniqueId, Act::reply, 8, false, nullptr},
+    {kReadFeature, Act::reply, MachXO2::kFeatureRow, true, nullptr},
+    {kReadFeatureBits, Act::reply, MachXO2::kFeatureBits, true, nullptr},
+    {kReadIncrement, Act::reply, 0, true, nullptr},
+    {kEnableTransparent, Act::act, 0, false, &Setup::enable_ns},
+    {kErase, Act::act, 0, true, &Setup::erase_ns},
+    {kInitAddress, Act::act, 0, true, nullptr},
+    {kProgramIncrement, Act::write, MachXO2::kPageSize, true, &Setup::program_ns},
+    {kProgramFeature, Act::write, MachXO2::kFeatureRow, true, &Setup::program_ns},
+    {kProgramFeatureBits, Act::write, MachXO2::kFeatureBits, true, &Setup::program_ns},
+    {kProgramDone, Act::act, 0, true, &Setup::done_ns},
+    {kDisable, Act::act, 0, false, nullptr},
+    {kRefresh, Act::act, 0, false, &Setup::refresh_ns},
+    {kNoop, Act::act, 0, false, nullptr},
 }};
 
-// Commands that change the device; all but the enable itself need configuration mode.
-struct WriteCommand {
-  std::uint8_t opcode;
-  bool timed;  // the device is busy afterwards
-};
-constexpr std::array<WriteCommand, 5> kWriteCommands{{
-    {kEnableTransparent, true},
-    {kErase, true},
-    {kInitAddress, false},
-    {kProgramIncrement, true},
-    {kProgramDone, true},
-}};
-
-const WriteCommand* find_write_command(std::uint8_t opcode) {
-  auto row = std::find_if(kWriteCommands.begin(), kWriteCommands.end(),
-                          [opcode](const WriteCommand& r) { return r.opcode == opcode; });
-  return row == kWriteCommands.end() ? nullptr : &*row;
+const MachXO2::Command* find_command(std::uint8_t opcode) {
+  auto row = std::find_if(kCommands.begin(), kCommands.end(),
+                          [opcode](const MachXO2::Command& c) { return c.opcode == opcode; });
+  return row == kCommands.end() ? nullptr : &*row;
 }
 
 }  // namespace
 
-MachXO2::MachXO2(std::span<std::uint8_t> flash) : MachXO2(flash, Setup{}) {}
+MachXO2::MachXO2(std::span<std::uint8_t> flash, const EmulatedClock& clock)
+    : MachXO2(flash, {}, clock, Setup{}) {}
 
-MachXO2::MachXO2(std::span<std::uint8_t> flash, Setup setup) : flash_(flash), setup_(setup) {}
+MachXO2::MachXO2(std::span<std::uint8_t> flash, std::span<std::uint8_t> rows,
+                 const EmulatedClock& clock, Setup setup)
+    : flash_(flash),
+      rows_(rows.size() >= kRowBytes ? rows.first(kRowBytes) : std::span<std::uint8_t>(own_rows_)),
+      clock_(&clock),
+      setup_(setup) {}
+
+void MachXO2::keep_busy(std::uint64_t ns) {
+  const std::uint64_t now = clock_->now_ns();
+  busy_until_ = ns >= kForever - now ? kForever : now + ns;
+}
 
 void MachXO2::write(std::uint32_t offset, std::uint32_t value) {
   if (offset == kFrameControl) {
@@ -83,9 +111,9 @@ std::uint32_t MachXO2::read(std::uint32_t offset) { return offset == kReceive ? 
 
 std::uint32_t MachXO2::status() const {
   std::uint32_t word = 0;
-  if (done_) word |= kStatusDone;
+  if (done()) word |= kStatusDone;
   if (enabled_) word |= kStatusEnabled;
-  if (busy_left_ > 0) word |= kStatusBusy;
+  if (busy()) word |= kStatusBusy;
   if (fail_) word |= kStatusFail;
   return word;
 }
@@ -99,9 +127,9 @@ void MachXO2::open_frame() {
 
 void MachXO2::close_frame() {
   in_frame_ = false;
-  if (!current_.sent.empty()) {
-    std::uint8_t opcode = current_.sent[0];
-    if (current_.sent.size() >= 1 + operand_length()) execute(opcode);
+  if (!current_.sent.empty() && current_.sent.size() >= 1 + operand_length()) {
+    const Command* command = find_command(current_.sent[0]);
+    if (command && command->act != Command::Act::reply && takes(*command)) execute(*command);
   }
   if (frames_.size() < kFrameLogLimit) frames_.push_back(std::move(current_));
   current_ = {};
@@ -114,7 +142,9 @@ void MachXO2::transmit(std::uint8_t byte) {
     return;
   }
   current_.sent.push_back(byte);
-  if (current_.sent.size() == 1 + operand_length()) answer(current_.sent[0]);
+  if (current_.sent.size() != 1 + operand_length()) return;
+  const Command* command = find_command(current_.sent[0]);
+  if (command && command->act == Command::Act::reply && takes(*command)) answer(*command);
 }
 
 std::uint8_t MachXO2::receive() {
@@ -148,42 +178,56 @@ std::span<const std::uint8_t> MachXO2::data() const {
   return std::span<const std::uint8_t>(current_.sent).subspan(head);
 }
 
+bool MachXO2::takes(const Command& command) {
+  if (busy() && command.opcode != kReadStatus && command.opcode != kCheckBusy) {
+    ++while_busy_;
+    return false;
+  }
+  if (command.configuration && !enabled_) {
+    fail_ = true;
+    return false;
+  }
+  return true;
+}
+
 void MachXO2::reply_word(std::uint32_t word, std::size_t bytes) {
   for (std::size_t i = bytes; i-- > 0;) {
     reply_.push_back(i < 4 ? static_cast<std::uint8_t>(word >> (8 * i)) : 0);
   }
 }
 
-// Read commands: the reply is ready once the operand is in.
-void MachXO2::answer(std::uint8_t opcode) {
-  if (opcode == kReadIncrement) {
-    if (refuse_outside_configuration()) return;
-    std::uint32_t count = operand() & 0x3FFF;
-    reply_pages(count == 0 ? 1 : count);
-    return;
-  }
-  auto row = std::find_if(kReadCommands.begin(), kReadCommands.end(),
-                          [opcode](const ReadCommand& r) { return r.opcode == opcode; });
-  if (row == kReadCommands.end()) return;
-  switch (opcode) {
+void MachXO2::reply_bytes(std::span<const std::uint8_t> bytes) {
+  reply_.insert(reply_.end(), bytes.begin(), bytes.end());
+}
+
+void MachXO2::answer(const Command& command) {
+  switch (command.opcode) {
     case kIdcodePub:
-      reply_word(setup_.idcode, row->bytes);
+      reply_word(setup_.idcode, command.bytes);
       break;
     case kUsercode:
-      reply_word(setup_.usercode, row->bytes);
+      reply_word(setup_.usercode, command.bytes);
       break;
     case kReadStatus:
-      reply_word(status(), row->bytes);
+      reply_word(status(), command.bytes);
       break;
     case kCheckBusy:
-      reply_word(busy_left_ > 0 ? 0x80 : 0, row->bytes);
+      reply_word(busy() ? 0x80 : 0, command.bytes);
       break;
+    case kReadFeature:
+      reply_bytes(rows_.first(kFeatureRow));
+      break;
+    case kReadFeatureBits:
+      reply_bytes(rows_.subspan(kFeatureRow, kFeatureBits));
+      break;
+    case kReadIncrement: {
+      std::uint32_t count = operand() & 0x3FFF;
+      reply_pages(count == 0 ? 1 : count);
+      break;
+    }
     default:
-      reply_word(0, row->bytes);
+      reply_word(0, command.bytes);
       break;
-  }
-  if ((opcode == kReadStatus || opcode == kCheckBusy) && busy_left_ > 0 && busy_left_ != kForever) {
-    --busy_left_;
   }
 }
 
@@ -196,52 +240,57 @@ void MachXO2::reply_pages(std::uint32_t count) {
   }
 }
 
-bool MachXO2::refuse_outside_configuration() {
-  if (enabled_) return false;
-  fail_ = true;
-  return true;
-}
-
-// Commands other than reads: they run when the frame closes.
-void MachXO2::execute(std::uint8_t opcode) {
-  if (opcode == kDisable) {
-    enabled_ = false;
-    return;
-  }
-  const WriteCommand* command = find_write_command(opcode);
-  if (command == nullptr) return;  // reads were answered already; NOOP does nothing
-  if (opcode != kEnableTransparent && refuse_outside_configuration()) return;
-  fail_ = setup_.fail_on && *setup_.fail_on == opcode;
-  if (command->timed) busy_left_ = setup_.busy_polls;
+// Commands other than reads, as the frame closes.
+void MachXO2::execute(const Command& command) {
+  const std::span<const std::uint8_t> bytes = data();
+  fail_ = setup_.fail_on && *setup_.fail_on == command.opcode;
+  if (command.act == Command::Act::write && bytes.size() != command.bytes) fail_ = true;
+  if (command.busy) keep_busy(setup_.*command.busy);
   if (fail_) return;
-  switch (opcode) {
+  switch (command.opcode) {
     case kEnableTransparent:
       enabled_ = true;
       break;
+    case kDisable:
+      enabled_ = false;
+      break;
+    case kRefresh:
+      enabled_ = false;  // the device loads its configuration from the flash
+      break;
     case kErase:
-      if (operand() & kEraseConfiguration) {
-        std::fill(flash_.begin(), flash_.end(), 0);
-        done_ = false;
-      }
+      erase(operand());
       break;
     case kInitAddress:
       page_ = 0;
       break;
     case kProgramIncrement:
-      program_page();
+      program_page(bytes);
+      break;
+    case kProgramFeature:
+      program_row(rows_.first(kFeatureRow), bytes);
+      break;
+    case kProgramFeatureBits:
+      program_row(rows_.subspan(kFeatureRow, kFeatureBits), bytes);
       break;
     case kProgramDone:
-      done_ = true;
+      rows_[kDoneAt] = 1;
       break;
     default:
       break;
   }
 }
 
-void MachXO2::program_page() {
-  std::span<const std::uint8_t> bytes = data();
+void MachXO2::erase(std::uint32_t what) {
+  if (what & kEraseConfiguration) {
+    std::fill(flash_.begin(), flash_.end(), 0);
+    rows_[kDoneAt] = 0;
+  }
+  if (what & kEraseFeatureRow) std::fill(rows_.begin(), rows_.begin() + kDoneAt, 0);
+}
+
+void MachXO2::program_page(std::span<const std::uint8_t> bytes) {
   std::size_t pages = flash_.size() / kPageSize;
-  if (bytes.size() != kPageSize || page_ >= pages) {
+  if (page_ >= pages) {
     fail_ = true;
     return;
   }
@@ -251,6 +300,10 @@ void MachXO2::program_page() {
     if (setup_.worn_byte != at) flash_[at] |= bytes[i];
   }
   ++page_;
+}
+
+void MachXO2::program_row(std::span<std::uint8_t> row, std::span<const std::uint8_t> bytes) {
+  for (std::size_t i = 0; i < row.size(); ++i) row[i] |= bytes[i];
 }
 
 }  // namespace quelt::emu

@@ -16,20 +16,23 @@ enum Command : std::uint32_t {
 
 }  // namespace
 
-PlxBridge::PlxBridge(std::span<std::uint8_t> eeprom) : PlxBridge(eeprom, Setup{}) {}
+PlxBridge::PlxBridge(std::span<std::uint8_t> eeprom, const EmulatedClock& clock)
+    : PlxBridge(eeprom, clock, Setup{}) {}
 
-PlxBridge::PlxBridge(std::span<std::uint8_t> eeprom, Setup setup)
-    : eeprom_(eeprom), setup_(setup) {}
+PlxBridge::PlxBridge(std::span<std::uint8_t> eeprom, const EmulatedClock& clock, Setup setup)
+    : eeprom_(eeprom), clock_(&clock), setup_(setup) {}
+
+void PlxBridge::keep_busy(std::uint64_t ns) {
+  const std::uint64_t now = clock_->now_ns();
+  busy_until_ = ns >= kForever - now ? kForever : now + ns;
+}
 
 std::uint32_t PlxBridge::read(std::uint32_t offset) {
   switch (offset) {
     case kRevision:
       return kBridgeClass | setup_.revision;
-    case kEepromControl: {
-      std::uint32_t value = control_ | (busy_left_ > 0 ? kEepromBusy : 0);
-      if (busy_left_ > 0 && busy_left_ != kForever) --busy_left_;
-      return value;
-    }
+    case kEepromControl:
+      return control_ | (busy() ? kEepromBusy : 0);
     case kEepromData:
       return data_;
     default: {
@@ -56,7 +59,10 @@ void PlxBridge::write(std::uint32_t offset, std::uint32_t value) {
 }
 
 void PlxBridge::command(std::uint32_t value) {
-  if (busy_left_ > 0) return;  // the controller takes no command while one is running
+  if (busy()) {  // the controller takes no command while one is running
+    ++while_busy_;
+    return;
+  }
   control_ = value & 0xFFFF;
   std::uint32_t word = value & kAddressMask;
   switch ((value >> kCommandShift) & kCommandMask) {
@@ -67,11 +73,11 @@ void PlxBridge::command(std::uint32_t value) {
       // The EEPROM drops its latch after every write, taken or not.
       if (wel_ && word < setup_.protected_from) set_eeprom_word(word, data_);
       wel_ = false;
-      busy_left_ = setup_.busy_reads;
+      keep_busy(setup_.write_ns);
       break;
     case kRead:
       data_ = eeprom_word(word);
-      busy_left_ = setup_.busy_reads;
+      keep_busy(setup_.read_ns);
       break;
     default:
       break;

@@ -3,9 +3,14 @@
 namespace quelt::emu {
 
 SpiFlashController::SpiFlashController(std::array<S25fl::SectorStore, kChips> stores,
-                                       const S25fl::Setup& setup) {
-  chips_.reserve(kChips);
-  for (auto& store : stores) chips_.emplace_back(std::move(store), setup);
+                                       const EmulatedClock& clock)
+    : SpiFlashController(std::move(stores), {}, clock, S25fl::Setup{}) {}
+
+SpiFlashController::SpiFlashController(std::array<S25fl::SectorStore, kChips> stores,
+                                       std::array<std::span<std::uint8_t>, kChips> registers,
+                                       const EmulatedClock& clock, const S25fl::Setup& setup) {
+  for (unsigned n = 0; n < kChips; ++n)
+    chips_.emplace_back(std::move(stores[n]), registers[n], clock, setup);
 }
 
 std::uint32_t SpiFlashController::read(std::uint32_t addr) {
@@ -20,7 +25,6 @@ std::uint32_t SpiFlashController::read(std::uint32_t addr) {
       value = read_command(window, static_cast<std::uint8_t>(reg / kCommandStride));
     }
   }
-  tick();
   return value;
 }
 
@@ -35,26 +39,22 @@ void SpiFlashController::write(std::uint32_t addr, std::uint32_t value) {
       write_command(window, static_cast<std::uint8_t>(reg / kCommandStride), value);
     }
   }
-  tick();
 }
 
-SpiFlashController::Chips SpiFlashController::targets(unsigned window) const {
-  if (window == kAllChipsWindow) return {0, kChips, address_[0]};
-  return {window, window + 1, address_[window]};
-}
-
+// A read instruction's data goes to the page buffer; other instructions answer in the register.
 std::uint32_t SpiFlashController::read_command(unsigned window, std::uint8_t opcode) {
   Chips chips = targets(window);
-  if (opcode != S25fl::kQuadRead4) return chips_[chips.first].query(opcode);
-  for (unsigned n = chips.first; n < chips.end; ++n) fill(n, chips.address);
+  if (!S25fl::is_read(opcode)) return chips_[chips.first].query(opcode);
+  for (unsigned n = chips.first; n < chips.end; ++n) fill(n, opcode, chips.address);
   return 0;
 }
 
+// A program instruction takes its data from the page buffer; others take the written word.
 void SpiFlashController::write_command(unsigned window, std::uint8_t opcode, std::uint32_t value) {
   Chips chips = targets(window);
   for (unsigned n = chips.first; n < chips.end; ++n) {
-    if (opcode == S25fl::kQuadProgram4) {
-      program(n, chips.address);
+    if (S25fl::is_program(opcode)) {
+      program(n, opcode, chips.address);
     } else {
       chips_[n].instruction(opcode, chips.address, value);
     }
@@ -73,20 +73,16 @@ void SpiFlashController::set_page_word(std::uint32_t reg, std::uint32_t value) {
   for (unsigned i = 0; i < 4; ++i) page_[at + i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
 }
 
-void SpiFlashController::program(unsigned n, std::uint32_t address) {
+void SpiFlashController::program(unsigned n, std::uint8_t opcode, std::uint32_t address) {
   std::array<std::uint8_t, S25fl::kPageSize> bytes;
   for (std::uint32_t i = 0; i < S25fl::kPageSize; ++i) bytes[i] = page_[i * kChips + n];
-  chips_[n].program(address, bytes);
+  chips_[n].program(opcode, address, bytes);
 }
 
-void SpiFlashController::fill(unsigned n, std::uint32_t address) {
+void SpiFlashController::fill(unsigned n, std::uint8_t opcode, std::uint32_t address) {
   std::array<std::uint8_t, S25fl::kPageSize> bytes;
-  chips_[n].read(address, bytes);
+  chips_[n].read(opcode, address, bytes);
   for (std::uint32_t i = 0; i < S25fl::kPageSize; ++i) page_[i * kChips + n] = bytes[i];
-}
-
-void SpiFlashController::tick() {
-  for (auto& chip : chips_) chip.tick();
 }
 
 std::vector<std::uint8_t> SpiFlashController::image(std::uint32_t offset, std::size_t size) {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <span>
 #include <vector>
 
@@ -29,7 +30,11 @@ class SpiFlashController {
   static constexpr std::uint32_t kEnd = kPageBuffer + kPageBufferSize;
 
   // `stores[n]` holds the sectors of chip n.
-  SpiFlashController(std::array<S25fl::SectorStore, kChips> stores, const S25fl::Setup& setup);
+  SpiFlashController(std::array<S25fl::SectorStore, kChips> stores, const EmulatedClock& clock);
+  // `registers[n]` holds the non-volatile register bits of chip n (empty: kept by the chip).
+  SpiFlashController(std::array<S25fl::SectorStore, kChips> stores,
+                     std::array<std::span<std::uint8_t>, kChips> registers,
+                     const EmulatedClock& clock, const S25fl::Setup& setup);
 
   static bool claims(std::uint32_t addr) { return addr >= kBase && addr < kEnd; }
   std::uint32_t read(std::uint32_t addr);
@@ -60,16 +65,18 @@ class SpiFlashController {
     unsigned end;
     std::uint32_t address;
   };
-  Chips targets(unsigned window) const;
+  Chips targets(unsigned window) const {
+    if (window == kAllChipsWindow) return {0, kChips, address_[0]};
+    return {window, window + 1, address_[window]};
+  }
   std::uint32_t read_command(unsigned window, std::uint8_t opcode);
   void write_command(unsigned window, std::uint8_t opcode, std::uint32_t value);
   std::uint32_t page_word(std::uint32_t reg) const;
   void set_page_word(std::uint32_t reg, std::uint32_t value);
-  void program(unsigned n, std::uint32_t address);
-  void fill(unsigned n, std::uint32_t address);
-  void tick();
+  void program(unsigned n, std::uint8_t opcode, std::uint32_t address);
+  void fill(unsigned n, std::uint8_t opcode, std::uint32_t address);
 
-  std::vector<S25fl> chips_;
+  std::deque<S25fl> chips_;  // in place: a chip may hold its own registers
   std::array<std::uint32_t, kChips> address_{};
   std::array<std::uint8_t, kPageBufferSize> page_{};
 };

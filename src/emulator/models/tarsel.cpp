@@ -46,20 +46,25 @@ void TarselModel::attach(Board& board) {
     const PartRow& row = kParts[i];
     windows_[i].base = row.base;
     if (row.key != nullptr && config.number(row.key, 1) == 0) continue;
-    windows_[i].device.emplace(board.nv(row.memory, kMachxo2Bytes, kMachxo2Erased));
+    windows_[i].device.emplace(board.nv(row.memory, kMachxo2Bytes, kMachxo2Erased),
+                               board.nv(std::string(row.memory) + ".rows", MachXO2::kRowBytes, 0),
+                               board.clock(), MachXO2::Setup{});
   }
 
   std::array<S25fl::SectorStore, SpiFlashController::kChips> stores;
+  std::array<std::span<std::uint8_t>, SpiFlashController::kChips> registers;
+  const S25fl::Setup chip_setup;
   for (unsigned chip = 0; chip < SpiFlashController::kChips; ++chip) {
     stores[chip] = [&board, chip](std::uint32_t sector) -> std::span<std::uint8_t> {
       return board.nv(sector_name(chip, sector), S25fl::kSectorSize, 0xFF);
     };
+    registers[chip] = board.nv("spiflash" + std::to_string(chip) + ".config", 1, chip_setup.config);
   }
-  flash_.emplace(std::move(stores), S25fl::Setup{});
+  flash_.emplace(std::move(stores), registers, board.clock(), chip_setup);
 
   PlxBridge::Setup bridge;
   bridge.revision = static_cast<std::uint8_t>(config.number("bridge", kDefaultRevision));
-  bridge_.emplace(board.nv("plx.eeprom", PlxBridge::kEepromBytes, 0xFF), bridge);
+  bridge_.emplace(board.nv("plx.eeprom", PlxBridge::kEepromBytes, 0xFF), board.clock(), bridge);
 }
 
 MachXO2* TarselModel::machxo2(Part part) {

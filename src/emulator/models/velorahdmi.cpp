@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cstring>
 #include <string>
-#include <thread>
 
 namespace quelt::emu {
 
@@ -15,6 +14,11 @@ constexpr std::uint32_t flash_command = 15;       // what the driver takes for t
 constexpr std::uint32_t staging_limit = 8388608;  // the staging buffer a program request names
 constexpr std::uint32_t debug_flash_info = 73;
 constexpr std::size_t description_limit = 255;
+// What erasing and programming a MiB of SPI flash takes: 4 sectors of 520 ms and 2048 pages of
+// 340 us, about 2.7 s.
+constexpr std::uint32_t default_program_ms_per_mib = 2700;
+constexpr std::size_t program_chunk = 64 * 1024;
+constexpr std::uint64_t mib = 1024 * 1024;
 constexpr std::size_t comment_limit = 63;
 
 struct FlashArea {
@@ -65,7 +69,6 @@ class Velorahdmi final : public Model {
 
   Identity defaults() const override {
     Identity identity;
-    identity.serial = 100001;
     identity.devtype = 26;
     identity.epld = 0x00030100;  // 3.1.0.0
     return identity;
@@ -73,6 +76,7 @@ class Velorahdmi final : public Model {
 
   void attach(Board& board) override {
     stale_ = board.config().text("verify") == "stale";
+    program_ms_per_mib_ = board.config().number("programtime", default_program_ms_per_mib);
     auto& values = board.nv_values();
     for (const FlashArea& a : flash_areas) {
       values.try_emplace(description_key(a), a.factory_description);
@@ -103,21 +107,30 @@ class Velorahdmi final : public Model {
     const auto* staging = reinterpret_cast<const unsigned char*>(record.data_addr);
     if (overflows(staging, record.data_size, area->size)) return HL_ERROR_FLASH_WRITE;
 
-    // The driver writes the staging buffer, padding included, as far as the area reaches.
-    const std::size_t written = std::min<std::size_t>(record.data_size, area->size);
-    // Interim: programtime (ms per MiB written) as a real pause, until the emulator's clock
-    // gives busy times of its own.
-    const std::uint64_t pause_ms = std::uint64_t{board.config().number("programtime")} * written >> 20;
-    if (pause_ms) std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms));
-    std::vector<std::uint8_t>& flash = board.nv(memory_name(*area), area->size);
-    std::fill(flash.begin(), flash.end(), 0xFF);
-    std::copy_n(staging, written, flash.begin());
+    write_area(board, board.nv(memory_name(*area), area->size), staging, record.data_size);
 
     auto& values = board.nv_values();
     values[description_key(*area)] = description_of(record);
     // A stale board goes on reporting the version of what was there before.
     if (!stale_) values[version_key(*area)] = std::to_string(record.version);
     return HL_OK;
+  }
+
+  // The driver writes the staging buffer, padding included, as far as the area reaches, one
+  // chunk after the other: each chunk is in the flash once its share of the time has passed,
+  // and the rest of the area is left erased.
+  void write_area(Board& board, std::span<std::uint8_t> flash, const unsigned char* staging,
+                  std::size_t staged) const {
+    const std::size_t written = std::min(staged, flash.size());
+    const std::uint64_t ns_per_mib = std::uint64_t{program_ms_per_mib_} * 1000000;
+    for (std::size_t at = 0; at < flash.size(); at += program_chunk) {
+      const std::size_t end = std::min(at + program_chunk, flash.size());
+      const std::size_t from_staging = std::clamp(written, at, end) - at;
+      board.clock().pause(ns_per_mib * from_staging / mib);
+      std::copy_n(staging + at, from_staging, flash.begin() + static_cast<std::ptrdiff_t>(at));
+      std::fill(flash.begin() + static_cast<std::ptrdiff_t>(at + from_staging),
+                flash.begin() + static_cast<std::ptrdiff_t>(end), 0xFF);
+    }
   }
 
   // The version status shows the flash areas as they were when last refreshed.
@@ -135,6 +148,7 @@ class Velorahdmi final : public Model {
   }
 
   bool stale_ = false;
+  std::uint32_t program_ms_per_mib_ = default_program_ms_per_mib;
 };
 
 }  // namespace
