@@ -38,7 +38,8 @@ boards="0 Velora HDMI 26"
 # shellcheck disable=SC2046
 {
   check queltoem-shared "$errortext" errortext.c $(pkg-config --cflags --libs queltoem)
-  check queltoem-static "$errortext" errortext.c -static $(pkg-config --cflags --static --libs queltoem)
+  check queltoem-static "$errortext" errortext.c -static \
+    $(pkg-config --cflags --static --libs queltoem)
   check quelt-shared "$errortext" errortext.c $(pkg-config --cflags --libs quelt)
   check quelt-boards-shared "$boards" boards.c $(pkg-config --cflags --libs quelt)
   check quelt-boards-static "$boards" boards.c -static $(pkg-config --cflags --static --libs quelt)
