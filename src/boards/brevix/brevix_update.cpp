@@ -9,7 +9,6 @@
 
 #include "bootstrap/version_status.h"
 #include "bootstrap/version_word.h"
-#include "queltoem/requests.h"
 #include "quelt_bootstrap.h"
 
 namespace {
