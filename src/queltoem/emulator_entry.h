@@ -1,4 +1,5 @@
-// Entry of the board emulator into the platform seam.
+// Entry of the board emulator into the platform seam. Declared where the platform asks for it;
+// the emulator, which libqueltoem always carries, defines it (emulator/autostart.cpp).
 #pragma once
 
 #include "quelt_platform.h"
