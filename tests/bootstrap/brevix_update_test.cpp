@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "blob_builder.h"
+#include "common/blob_builder.h"
 #include "boards/brevix/velorahdmi_images.h"
 #include "emulated_cards.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "blob_builder.h"
+#include "common/blob_builder.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "blob_builder.h"
+#include "common/blob_builder.h"
 #include "emulated_cards.h"
 
 namespace {

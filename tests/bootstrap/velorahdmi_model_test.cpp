@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "blob_builder.h"
+#include "common/blob_builder.h"
 #include "emulator/node_fixture.h"
 
 namespace quelt::emu::testing {
