@@ -18,6 +18,8 @@
 #include <string>
 #include <thread>
 
+#include "common/captured_output.h"
+#include "common/scratch_dir.h"
 #include "control_fixture.h"
 #include "emulator/answers/option_state.h"
 
@@ -29,9 +31,6 @@ namespace fs = std::filesystem;
 class OptionFileTest : public ControlTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/quelt-optionfile-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
     fs::create_directory(home());
     if (const char* home = std::getenv("HOME")) saved_home_ = home;
     setenv("HOME", home().c_str(), 1);
@@ -48,7 +47,6 @@ class OptionFileTest : public ControlTest {
     } else {
       unsetenv("HOME");
     }
-    fs::remove_all(dir_);
   }
 
   void set_places(bool superuser) {
@@ -74,12 +72,12 @@ class OptionFileTest : public ControlTest {
 
   // A handle on card `number`, with boards behind every card up to it.
   hl_handle* card(int number) {
-    while (emulator_.size() <= static_cast<std::size_t>(number)) emulator_.add({"generic", {}});
-    hl_handle* hl = nullptr;
+    while (emulator().size() <= static_cast<std::size_t>(number)) emulator().add({"generic", {}});
+    hl_handle* other = nullptr;
     const std::string setup = "PCI,card:" + std::to_string(number);
-    EXPECT_EQ(hl_openex(&hl, const_cast<char*>(setup.c_str()), 14, 0, 0, 0), HL_OK);
-    others_.push_back(hl);
-    return hl;
+    EXPECT_EQ(hl_openex(&other, const_cast<char*>(setup.c_str()), 14, 0, 0, 0), HL_OK);
+    others_.push_back(other);
+    return other;
   }
 
   // Names in the home folder other than the option file and the lock file beside it.
@@ -92,7 +90,7 @@ class OptionFileTest : public ControlTest {
     return names;
   }
 
-  fs::path dir_;
+  ScratchDir dir_;
   std::optional<std::string> saved_home_;
   std::vector<hl_handle*> others_;
 };
@@ -100,7 +98,7 @@ class OptionFileTest : public ControlTest {
 constexpr const char* two_cards = "[card0]\n5=7\n# note\n[card1]\n5=9\n";
 
 TEST_F(OptionFileTest, NewUserFileHoldsTheSectionAndTheOption) {
-  EXPECT_EQ(hl_option_file_write(hl_, 0, 5, 7), HL_OK);
+  EXPECT_EQ(hl_option_file_write(hl, 0, 5, 7), HL_OK);
   EXPECT_EQ(text_of(user_file()), "[card0]\n5=7\n");
   EXPECT_EQ(mode_of(user_file()), 0600u);
   EXPECT_FALSE(fs::exists(system_file()));
@@ -110,34 +108,34 @@ TEST_F(OptionFileTest, RewriteChangesOnlyTheHandlesSection) {
   put(user_file(), two_cards);
   EXPECT_EQ(hl_option_file_write(card(1), 0, 5, 3), HL_OK);
   EXPECT_EQ(text_of(user_file()), "[card0]\n5=7\n# note\n[card1]\n5=3\n");
-  EXPECT_EQ(hl_option_file_write(hl_, 0, 5, 1), HL_OK);
+  EXPECT_EQ(hl_option_file_write(hl, 0, 5, 1), HL_OK);
   EXPECT_EQ(text_of(user_file()), "[card0]\n5=1\n# note\n[card1]\n5=3\n");
 }
 
 TEST_F(OptionFileTest, RewriteNormalisesOptionLinesOfTheSection) {
   put(user_file(), "[card0]\n5 = 7\n6=1\n[card1]\n5 = 7\nfree text\n");
-  EXPECT_EQ(hl_option_file_write(hl_, 0, 6, 2), HL_OK);
+  EXPECT_EQ(hl_option_file_write(hl, 0, 6, 2), HL_OK);
   EXPECT_EQ(text_of(user_file()), "[card0]\n5=7\n6=2\n[card1]\n5 = 7\nfree text\n");
 }
 
 TEST_F(OptionFileTest, NewCodeGoesIntoTheHandlesOwnSection) {
   put(user_file(), "[card0]\n5=7\n\n[card1]\n6=1");
-  EXPECT_EQ(hl_option_file_write(hl_, 0, 8, 2), HL_OK);
+  EXPECT_EQ(hl_option_file_write(hl, 0, 8, 2), HL_OK);
   EXPECT_EQ(text_of(user_file()), "[card0]\n5=7\n8=2\n\n[card1]\n6=1\n");
 
   // A card without a section gets one at the end, not a line in another card's section.
   put(user_file(), "[card1]\n6=1\n");
-  EXPECT_EQ(hl_option_file_write(hl_, 0, 8, 2), HL_OK);
+  EXPECT_EQ(hl_option_file_write(hl, 0, 8, 2), HL_OK);
   EXPECT_EQ(text_of(user_file()), "[card1]\n6=1\n[card0]\n8=2\n");
 }
 
 TEST_F(OptionFileTest, LongLinesSurviveTheRewriteAndCarryNoOption) {
   const std::string long_line = "6=1 " + std::string(300, 'y');
   put(user_file(), "[card0]\n" + long_line + "\n5=7\n");
-  EXPECT_EQ(hl_option_file_write(hl_, 0, 5, 8), HL_OK);
+  EXPECT_EQ(hl_option_file_write(hl, 0, 5, 8), HL_OK);
   EXPECT_EQ(text_of(user_file()), "[card0]\n" + long_line + "\n5=8\n");
   int value = -1;
-  EXPECT_EQ(hl_option_file_read(hl_, 0, 0, 6, &value), HL_OK);
+  EXPECT_EQ(hl_option_file_read(hl, 0, 0, 6, &value), HL_OK);
   EXPECT_EQ(value, -1);
 }
 
@@ -152,7 +150,7 @@ TEST_F(OptionFileTest, FailedRewriteLeavesTheFileAsItWas) {
   struct rlimit small = saved;
   small.rlim_cur = 16;
   setrlimit(RLIMIT_FSIZE, &small);
-  const int result = hl_option_file_write(hl_, 0, 5, 1);
+  const int result = hl_option_file_write(hl, 0, 5, 1);
   setrlimit(RLIMIT_FSIZE, &saved);
   signal(SIGXFSZ, saved_handler);
 
@@ -161,24 +159,24 @@ TEST_F(OptionFileTest, FailedRewriteLeavesTheFileAsItWas) {
   EXPECT_TRUE(strays().empty());  // no temporary file left behind
 
   // A rewrite that succeeds keeps the file's mode.
-  EXPECT_EQ(hl_option_file_write(hl_, 0, 5, 1), HL_OK);
+  EXPECT_EQ(hl_option_file_write(hl, 0, 5, 1), HL_OK);
   EXPECT_EQ(mode_of(user_file()), 0640u);
   EXPECT_TRUE(strays().empty());
 }
 
 TEST_F(OptionFileTest, WriteRefusals) {
-  EXPECT_EQ(hl_option_file_write(hl_, 0, -1, 7), HL_ERROR_PARAMETER);
+  EXPECT_EQ(hl_option_file_write(hl, 0, -1, 7), HL_ERROR_PARAMETER);
   setenv("HOME", (dir_ / "missing").c_str(), 1);
-  EXPECT_EQ(hl_option_file_write(hl_, 0, 5, 7), HL_ERROR_FILEWRITE);
+  EXPECT_EQ(hl_option_file_write(hl, 0, 5, 7), HL_ERROR_FILEWRITE);
   unsetenv("HOME");
-  EXPECT_EQ(hl_option_file_write(hl_, 0, 5, 7), HL_ERROR_FILEWRITE);
+  EXPECT_EQ(hl_option_file_write(hl, 0, 5, 7), HL_ERROR_FILEWRITE);
   EXPECT_FALSE(fs::exists(system_file()));
 }
 
 TEST_F(OptionFileTest, SuperuserWritesTheSystemFile) {
   set_places(true);
   unsetenv("HOME");
-  EXPECT_EQ(hl_option_file_write(hl_, 0, 5, 7), HL_OK);
+  EXPECT_EQ(hl_option_file_write(hl, 0, 5, 7), HL_OK);
   EXPECT_EQ(text_of(system_file()), "[card0]\n5=7\n");
   EXPECT_EQ(mode_of(system_file()), 0644u);
 }
@@ -187,15 +185,15 @@ TEST_F(OptionFileTest, UserFileIsReadAfterTheSystemFile) {
   put(system_file(), "[card0]\n5=7\n6=1\n");
   put(user_file(), "[card0]\n5=9\n");
   int value = 0;
-  EXPECT_EQ(hl_option_file_read(hl_, 0, 0, 5, &value), HL_OK);
+  EXPECT_EQ(hl_option_file_read(hl, 0, 0, 5, &value), HL_OK);
   EXPECT_EQ(value, 9);
-  EXPECT_EQ(hl_option_file_read(hl_, 0, 0, 6, &value), HL_OK);
+  EXPECT_EQ(hl_option_file_read(hl, 0, 0, 6, &value), HL_OK);
   EXPECT_EQ(value, 1);
 
   value = 42;
-  EXPECT_EQ(hl_option_file_read(hl_, 0, 0, 77, &value), HL_OK);
+  EXPECT_EQ(hl_option_file_read(hl, 0, 0, 77, &value), HL_OK);
   EXPECT_EQ(value, 42);
-  EXPECT_EQ(hl_option_file_read(hl_, 0, 0, 5, nullptr), HL_ERROR_PARAMETER);
+  EXPECT_EQ(hl_option_file_read(hl, 0, 0, 5, nullptr), HL_ERROR_PARAMETER);
   EXPECT_EQ(requests(), 0u);
 }
 
@@ -203,9 +201,8 @@ TEST_F(OptionFileTest, SetAppliesEveryOptionOfTheSectionInFileOrder) {
   put(system_file(), "[card0]\n5=7\n[card1]\n9=9\n[card0]\n6=1\n");
   put(user_file(), "# mine\n64=2\n5=9\n[card1]\n8=8\n");
   state<emu::OptionState>().refused[6] = HL_ERROR_WRONGMODE;
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(hl_option_file_read(hl_, 0, 1, -1, nullptr), HL_OK);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "this_code=6 this_value=1 err=151\n");
+  EXPECT_EQ(printed([&] { EXPECT_EQ(hl_option_file_read(hl, 0, 1, -1, nullptr), HL_OK); }),
+            "this_code=6 this_value=1 err=151\n");
 
   std::vector<std::pair<std::uint32_t, std::uint32_t>> applied;
   for (const auto& record : sent<orvel_option>(HL_CMD_OPTION)) {
@@ -220,7 +217,7 @@ TEST_F(OptionFileTest, SetAppliesEveryOptionOfTheSectionInFileOrder) {
 TEST_F(OptionFileTest, SetWithACodeAppliesOnlyThatCode) {
   put(user_file(), "[card0]\n5=7\n6=1\n");
   int value = 0;
-  EXPECT_EQ(hl_option_file_read(hl_, 0, 1, 6, &value), HL_OK);
+  EXPECT_EQ(hl_option_file_read(hl, 0, 1, 6, &value), HL_OK);
   EXPECT_EQ(value, 1);
   const auto records = sent<orvel_option>(HL_CMD_OPTION);
   ASSERT_EQ(records.size(), 1u);
@@ -229,11 +226,11 @@ TEST_F(OptionFileTest, SetWithACodeAppliesOnlyThatCode) {
 
 TEST_F(OptionFileTest, ReadWithoutFiles) {
   int value = 0;
-  EXPECT_EQ(hl_option_file_read(hl_, 0, 0, 5, &value), HL_ERROR_FILEREAD);
+  EXPECT_EQ(hl_option_file_read(hl, 0, 0, 5, &value), HL_ERROR_FILEREAD);
   // Without HOME only the system file is read, and the result says the user file was not.
   put(system_file(), "[card0]\n5=7\n");
   unsetenv("HOME");
-  EXPECT_EQ(hl_option_file_read(hl_, 0, 0, 5, &value), HL_ERROR_FILEREAD);
+  EXPECT_EQ(hl_option_file_read(hl, 0, 0, 5, &value), HL_ERROR_FILEREAD);
   EXPECT_EQ(value, 7);
 }
 
@@ -268,24 +265,24 @@ TEST_F(OptionFileTest, CardTenAndCardOneAreKeptApart) {
 
 TEST_F(OptionFileTest, HomeTooLongIsNeverCut) {
   // A folder whose path is exactly as long as HOME may be, and a HOME just below it.
-  const fs::path cut = dir_ / std::string(255 - dir_.string().size() - 1, 'h');
+  const fs::path cut = dir_ / std::string(255 - dir_.path().string().size() - 1, 'h');
   ASSERT_EQ(cut.string().size(), 255u);
   fs::create_directory(cut);
   setenv("HOME", (cut / "deeper").c_str(), 1);
 
-  EXPECT_EQ(hl_option_file_write(hl_, 0, 5, 7), HL_ERROR_FILEWRITE);
+  EXPECT_EQ(hl_option_file_write(hl, 0, 5, 7), HL_ERROR_FILEWRITE);
   EXPECT_TRUE(fs::is_empty(cut));
 
   // Reading skips the user file and says so.
   put(system_file(), "[card0]\n5=7\n");
   put(cut / ".quelt.rc", "[card0]\n5=9\n");
   int value = 0;
-  EXPECT_EQ(hl_option_file_read(hl_, 0, 0, 5, &value), HL_ERROR_FILEREAD);
+  EXPECT_EQ(hl_option_file_read(hl, 0, 0, 5, &value), HL_ERROR_FILEREAD);
   EXPECT_EQ(value, 7);
 
   // 255 characters still fit.
   setenv("HOME", cut.c_str(), 1);
-  EXPECT_EQ(hl_option_file_read(hl_, 0, 0, 5, &value), HL_OK);
+  EXPECT_EQ(hl_option_file_read(hl, 0, 0, 5, &value), HL_OK);
   EXPECT_EQ(value, 9);
 }
 
@@ -312,7 +309,7 @@ TEST_F(OptionFileTest, ConcurrentProcessesLoseNoOption) {
       int failed = 0;
       for (int i = 0; i < options_per_writer; ++i) {
         const int code = writer * options_per_writer + i;
-        failed += hl_option_file_write(hl_, 0, code, value_for(code)) != HL_OK;
+        failed += hl_option_file_write(hl, 0, code, value_for(code)) != HL_OK;
       }
       _exit(failed == 0 ? 0 : 1);
     }
@@ -356,11 +353,11 @@ TEST_F(OptionFileTest, ConcurrentThreadsOnFourCardsLoseNoOption) {
 }
 
 TEST_F(OptionFileTest, DriverWithoutStoreFallsBackToTheFile) {
-  state<emu::OptionState>().has_store = false;
-  EXPECT_EQ(hl_option_save(hl_, 5, 7), HL_OK);
+  open("generic:optionstore=0");
+  EXPECT_EQ(hl_option_save(hl, 5, 7), HL_OK);
   EXPECT_EQ(text_of(user_file()), "[card0]\n5=7\n");
   int value = 0;
-  EXPECT_EQ(hl_option_load(hl_, 5, &value), HL_OK);
+  EXPECT_EQ(hl_option_load(hl, 5, &value), HL_OK);
   EXPECT_EQ(value, 7);
 }
 
@@ -368,9 +365,9 @@ TEST_F(OptionFileTest, DriverWithStoreNeverTouchesTheFile) {
   put(user_file(), "[card0]\n5=9\n");
   state<emu::OptionState>().stored[5] = 7;
   int value = 0;
-  EXPECT_EQ(hl_option_load(hl_, 5, &value), HL_OK);
+  EXPECT_EQ(hl_option_load(hl, 5, &value), HL_OK);
   EXPECT_EQ(value, 7);
-  EXPECT_EQ(hl_option_save(hl_, 5, 3), HL_OK);
+  EXPECT_EQ(hl_option_save(hl, 5, 3), HL_OK);
   EXPECT_EQ(text_of(user_file()), "[card0]\n5=9\n");
 }
 

@@ -31,8 +31,8 @@ TEST_F(TransportTest, VideoModeSplitsOffTheAudioFormat) {
   };
   for (const VideoModeCase& c : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << c.mode);
-    board_->log.clear();
-    EXPECT_EQ(hl_videomode(hl_, static_cast<int>(c.mode)), HL_OK);
+    board().log.clear();
+    EXPECT_EQ(hl_videomode(hl, static_cast<int>(c.mode)), HL_OK);
     const std::vector<std::pair<std::uint32_t, std::uint32_t>> expected = {
         {68, c.video}, {63, c.channels}, {33, c.width}};
     EXPECT_EQ(written(sent<orvel_option>(HL_CMD_OPTION)), expected);
@@ -43,20 +43,20 @@ TEST_F(TransportTest, VideoModeWritesAllThreeAndReportsTheFirstFailure) {
   auto& refused = state<emu::OptionState>().refused;
   refused[63] = HL_ERROR_TOMANYAUDIOCHANNELS;
   refused[33] = HL_ERROR_WRONG_BITDEPTH;
-  EXPECT_EQ(hl_videomode(hl_, 0x800000), HL_ERROR_TOMANYAUDIOCHANNELS);
+  EXPECT_EQ(hl_videomode(hl, 0x800000), HL_ERROR_TOMANYAUDIOCHANNELS);
   refused[68] = HL_ERROR_VIDEOMODE;
-  EXPECT_EQ(hl_videomode(hl_, 0x800000), HL_ERROR_VIDEOMODE);
+  EXPECT_EQ(hl_videomode(hl, 0x800000), HL_ERROR_VIDEOMODE);
   refused.erase(63);
   refused.erase(68);
-  EXPECT_EQ(hl_videomode(hl_, 0x800000), HL_ERROR_WRONG_BITDEPTH);
+  EXPECT_EQ(hl_videomode(hl, 0x800000), HL_ERROR_WRONG_BITDEPTH);
   EXPECT_EQ(sent<orvel_option>(HL_CMD_OPTION).size(), 9u);
 }
 
 TEST_F(TransportTest, GeneralOptionEntryRoutesTheVideoMode) {
-  EXPECT_EQ(hl_option(hl_, 68, 0x04800000), HL_OK);
-  EXPECT_EQ(hl_option(hl_, 64, 2), HL_OK);
-  EXPECT_EQ(hl_sync(hl_, 3), HL_OK);
-  EXPECT_EQ(hl_sync_output(hl_, 4), HL_OK);
+  EXPECT_EQ(hl_option(hl, 68, 0x04800000), HL_OK);
+  EXPECT_EQ(hl_option(hl, 64, 2), HL_OK);
+  EXPECT_EQ(hl_sync(hl, 3), HL_OK);
+  EXPECT_EQ(hl_sync_output(hl, 4), HL_OK);
   const std::vector<std::pair<std::uint32_t, std::uint32_t>> expected = {{68, 0}, {63, 2}, {33, 16},
                                                                          {64, 2}, {64, 3}, {66, 4}};
   EXPECT_EQ(written(sent<orvel_option>(HL_CMD_OPTION)), expected);
@@ -71,15 +71,15 @@ struct MemoryCase {
 
 TEST_F(TransportTest, MemoryCommands) {
   const MemoryCase cases[] = {
-      {"goto", [](hl_handle* hl) { return hl_goto(hl, 120); }, 13, 120},
-      {"inpoint", [](hl_handle* hl) { return hl_inpoint(hl, 10); }, 3, 10},
-      {"outpoint", [](hl_handle* hl) { return hl_outpoint(hl, -1); }, 4, 0xFFFFFFFF},
-      {"preset", [](hl_handle* hl) { return hl_preset(hl, 0x1F); }, 39, 0x1F},
+      {"goto", [](hl_handle* handle) { return hl_goto(handle, 120); }, 13, 120},
+      {"inpoint", [](hl_handle* handle) { return hl_inpoint(handle, 10); }, 3, 10},
+      {"outpoint", [](hl_handle* handle) { return hl_outpoint(handle, -1); }, 4, 0xFFFFFFFF},
+      {"preset", [](hl_handle* handle) { return hl_preset(handle, 0x1F); }, 39, 0x1F},
   };
   for (const MemoryCase& c : cases) {
     SCOPED_TRACE(c.name);
-    board_->log.clear();
-    EXPECT_EQ(c.call(hl_), HL_OK);
+    board().log.clear();
+    EXPECT_EQ(c.call(hl), HL_OK);
     const auto records = sent<orvel_memory>(HL_CMD_MEMORY);
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].base.cmd_size, 36u);
@@ -90,7 +90,7 @@ TEST_F(TransportTest, MemoryCommands) {
 }
 
 TEST_F(TransportTest, PositionGoesThenSetsTheRepeatMode) {
-  EXPECT_EQ(hl_position(hl_, 50, 1, 3, 0x4), HL_OK);
+  EXPECT_EQ(hl_position(hl, 50, 1, 3, 0x4), HL_OK);
   auto records = sent<orvel_memory>(HL_CMD_MEMORY);
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[0].command, 13u);
@@ -99,30 +99,28 @@ TEST_F(TransportTest, PositionGoesThenSetsTheRepeatMode) {
   EXPECT_EQ(records[1].command, 17u);
   EXPECT_EQ(records[1].value, 3u);
 
-  board_->log.clear();
-  board_->faults.fail.push_back({HL_CMD_MEMORY, 3, HL_ERROR_HLJ_FRAMENR});
-  EXPECT_EQ(hl_position(hl_, 99999, 0, 3, 0), HL_ERROR_HLJ_FRAMENR);
+  board().log.clear();
+  board().faults.fail.push_back({HL_CMD_MEMORY, 3, HL_ERROR_HLJ_FRAMENR});
+  EXPECT_EQ(hl_position(hl, 99999, 0, 3, 0), HL_ERROR_HLJ_FRAMENR);
   records = sent<orvel_memory>(HL_CMD_MEMORY);
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].command, 13u);
 }
 
 TEST_F(TransportTest, PulldownByCardFamily) {
-  EXPECT_EQ(hl_pulldown(hl_, 3, 1), HL_ERROR_PARAMETER);
-  EXPECT_EQ(hl_pulldown(hl_, -1, 1), HL_ERROR_PARAMETER);
+  EXPECT_EQ(hl_pulldown(hl, 3, 1), HL_ERROR_PARAMETER);
+  EXPECT_EQ(hl_pulldown(hl, -1, 1), HL_ERROR_PARAMETER);
   EXPECT_EQ(requests(), 0u);
-  EXPECT_EQ(hl_pulldown(hl_, 1, 5), HL_OK);
+  EXPECT_EQ(hl_pulldown(hl, 1, 5), HL_OK);
   const auto options = sent<orvel_option>(HL_CMD_OPTION);
   ASSERT_EQ(options.size(), 1u);
   EXPECT_EQ(options[0].option, 213u);
   EXPECT_EQ(options[0].value, 5u);
 
-  close();
-  board_->cardtype = 6;
-  open();
-  EXPECT_EQ(hl_pulldown(hl_, 3, 1), HL_ERROR_PARAMETER);
-  EXPECT_EQ(hl_pulldown(hl_, 1, 5), HL_OK);
-  EXPECT_EQ(hl_pulldown(hl_, 2, 6), HL_OK);
+  open("generic:cardtype=6");
+  EXPECT_EQ(hl_pulldown(hl, 3, 1), HL_ERROR_PARAMETER);
+  EXPECT_EQ(hl_pulldown(hl, 1, 5), HL_OK);
+  EXPECT_EQ(hl_pulldown(hl, 2, 6), HL_OK);
   const auto records = sent<orvel_memory>(HL_CMD_MEMORY);
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[0].command, 41u);
@@ -144,17 +142,17 @@ TEST_F(TransportTest, OutputModes) {
       {"colorbar", hl_colorbar, HL_OK, 11},
       {"black", hl_black, HL_OK, 1},
       {"stop", hl_stop, HL_OK, 1},
-      {"showinput 0", [](hl_handle* hl) { return hl_showinput(hl, 0, 0); }, HL_OK, 5},
-      {"showinput 1", [](hl_handle* hl) { return hl_showinput(hl, 1, 0); }, HL_OK, 5},
-      {"showinput 2", [](hl_handle* hl) { return hl_showinput(hl, 2, 0); }, HL_OK, 2},
-      {"showinput 0x102", [](hl_handle* hl) { return hl_showinput(hl, 0x102, 0); }, HL_OK, 2},
-      {"showinput 3", [](hl_handle* hl) { return hl_showinput(hl, 3, 0); }, HL_ERROR_PARAMETER, 0},
-      {"showinput 0x1FF", [](hl_handle* hl) { return hl_showinput(hl, 0x1FF, 0); }, HL_ERROR_PARAMETER, 0},
+      {"showinput 0", [](hl_handle* handle) { return hl_showinput(handle, 0, 0); }, HL_OK, 5},
+      {"showinput 1", [](hl_handle* handle) { return hl_showinput(handle, 1, 0); }, HL_OK, 5},
+      {"showinput 2", [](hl_handle* handle) { return hl_showinput(handle, 2, 0); }, HL_OK, 2},
+      {"showinput 0x102", [](hl_handle* handle) { return hl_showinput(handle, 0x102, 0); }, HL_OK, 2},
+      {"showinput 3", [](hl_handle* handle) { return hl_showinput(handle, 3, 0); }, HL_ERROR_PARAMETER, 0},
+      {"showinput 0x1FF", [](hl_handle* handle) { return hl_showinput(handle, 0x1FF, 0); }, HL_ERROR_PARAMETER, 0},
   };
   for (const OutputCase& c : cases) {
     SCOPED_TRACE(c.name);
-    board_->log.clear();
-    EXPECT_EQ(c.call(hl_), c.result);
+    board().log.clear();
+    EXPECT_EQ(c.call(hl), c.result);
     const auto records = sent<orvel_opmode>(HL_CMD_OPMODE);
     if (c.opmode == 0) {
       EXPECT_TRUE(records.empty());

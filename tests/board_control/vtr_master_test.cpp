@@ -35,8 +35,8 @@ TEST_F(VtrMasterTest, EditStartsWithTheInPointAndTheModesOpcode) {
   };
   for (const StartCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "binput " << c.binput << " flags " << c.flags);
-    board_->log.clear();
-    EXPECT_EQ(hl_vtrcontrol64(hl_, c.binput, 1, 0x01000000, 50, nullptr, nullptr, c.flags), c.result);
+    board().log.clear();
+    EXPECT_EQ(hl_vtrcontrol64(hl, c.binput, 1, 0x01000000, 50, nullptr, nullptr, c.flags), c.result);
     std::vector<std::pair<std::uint32_t, std::uint32_t>> expected = {{37, 0x01000000}};
     if (c.opcode != 0) expected.emplace_back(c.opcode, 50);
     EXPECT_EQ(master_commands(), expected);
@@ -47,12 +47,12 @@ TEST_F(VtrMasterTest, EditStartsWithTheInPointAndTheModesOpcode) {
 TEST_F(VtrMasterTest, PollingRunsUntilTheEditHasEnded) {
   std::uint64_t when = 0;
   int vtrtc = 0;
-  ASSERT_EQ(hl_vtredit(hl_, 0x00001000, 20), HL_OK);
+  ASSERT_EQ(hl_vtredit(hl, 0x00001000, 20), HL_OK);
   const std::uint64_t started = vtr().devactiontick;
   int result = HL_OK;
   int polls = 0;
   for (; polls < 100 && result == HL_OK; ++polls) {
-    result = hl_vtrcontrol64(hl_, 0, 0, 0, 0, &when, &vtrtc, 0);
+    result = hl_vtrcontrol64(hl, 0, 0, 0, 0, &when, &vtrtc, 0);
   }
   EXPECT_EQ(result, HL_ERROR_NOTRUNNING);
   // The edit ends 20 frames after its edit tick; the start itself made the first status read.
@@ -64,46 +64,46 @@ TEST_F(VtrMasterTest, PollingRunsUntilTheEditHasEnded) {
 
 TEST_F(VtrMasterTest, PollingReportsTheVtrError) {
   vtr().error_at = emu::VtrMaster::ErrorAt{2, HL_ERROR_VTR_NAK};
-  ASSERT_EQ(hl_vtredit(hl_, 0x00001000, 200), HL_OK);
-  EXPECT_EQ(hl_vtrcontrol64(hl_, 0, 0, 0, 0, nullptr, nullptr, 0), HL_ERROR_VTR_NAK);
+  ASSERT_EQ(hl_vtredit(hl, 0x00001000, 200), HL_OK);
+  EXPECT_EQ(hl_vtrcontrol64(hl, 0, 0, 0, 0, nullptr, nullptr, 0), HL_ERROR_VTR_NAK);
 
   // A failed exchange is reported before the VTR's state, and the outputs follow the record.
-  board_->faults.fail.push_back({HL_CMD_MASTERINFO, 3, HL_ERROR_VTR_OFFLINE});
+  board().faults.fail.push_back({HL_CMD_MASTERINFO, 3, HL_ERROR_VTR_OFFLINE});
   std::uint64_t when = 99;
   int vtrtc = 99;
-  EXPECT_EQ(hl_vtrcontrol64(hl_, 0, 0, 0, 0, &when, &vtrtc, 0), HL_ERROR_VTR_OFFLINE);
+  EXPECT_EQ(hl_vtrcontrol64(hl, 0, 0, 0, 0, &when, &vtrtc, 0), HL_ERROR_VTR_OFFLINE);
   EXPECT_EQ(when, 0u);
   EXPECT_EQ(vtrtc, 0);
 }
 
 TEST_F(VtrMasterTest, ThirtyTwoBitTickOverflows) {
   vtr().timetick = 0x1'0000'0005ULL;
-  ASSERT_EQ(hl_vtredit(hl_, 0x00001000, 20), HL_OK);
+  ASSERT_EQ(hl_vtredit(hl, 0x00001000, 20), HL_OK);
   int when = -1;
-  EXPECT_EQ(hl_vtrcontrol(hl_, 0, 0, 0, 0, &when, nullptr, 0), HL_ERROR_32BITOVERFLOW);
+  EXPECT_EQ(hl_vtrcontrol(hl, 0, 0, 0, 0, &when, nullptr, 0), HL_ERROR_32BITOVERFLOW);
   EXPECT_EQ(when, 5);
 
-  hl_handle closed = *hl_;
-  closed.magic = 0;
+  hl_handle unopened = *hl;
+  unopened.magic = 0;
   when = 1234;
-  EXPECT_EQ(hl_vtrcontrol(&closed, 0, 0, 0, 0, &when, nullptr, 0), HL_ERROR_HLMAGIC);
+  EXPECT_EQ(hl_vtrcontrol(&unopened, 0, 0, 0, 0, &when, nullptr, 0), HL_ERROR_HLMAGIC);
   EXPECT_EQ(when, 0);
 
   vtr().timetick = 100;
-  ASSERT_EQ(hl_vtredit(hl_, 0x00001000, 20), HL_OK);
-  EXPECT_EQ(hl_vtrcontrol(hl_, 0, 0, 0, 0, &when, nullptr, 0), HL_OK);
+  ASSERT_EQ(hl_vtredit(hl, 0x00001000, 20), HL_OK);
+  EXPECT_EQ(hl_vtrcontrol(hl, 0, 0, 0, 0, &when, nullptr, 0), HL_OK);
   EXPECT_EQ(when, 100);
 }
 
 TEST_F(VtrMasterTest, MasterParametersAndTimecode) {
-  ASSERT_EQ(hl_vtrmaster(hl_, 37, 0x10000000), HL_OK);
-  ASSERT_EQ(hl_vtrmaster(hl_, 80, 12), HL_OK);
+  ASSERT_EQ(hl_vtrmaster(hl, 37, 0x10000000), HL_OK);
+  ASSERT_EQ(hl_vtrmaster(hl, 80, 12), HL_OK);
   int value = 0;
   int high = -1;
-  EXPECT_EQ(hl_vtrmaster_get(hl_, 37, &value, &high), HL_OK);
+  EXPECT_EQ(hl_vtrmaster_get(hl, 37, &value, &high), HL_OK);
   EXPECT_EQ(value, 0x10000000);
   EXPECT_EQ(high, 0);
-  EXPECT_EQ(hl_vtrmaster_get(hl_, 80, &value, nullptr), HL_OK);
+  EXPECT_EQ(hl_vtrmaster_get(hl, 80, &value, nullptr), HL_OK);
   EXPECT_EQ(value, 12);
 
   int timecode = 0;
@@ -112,7 +112,7 @@ TEST_F(VtrMasterTest, MasterParametersAndTimecode) {
   std::memset(infobits, 'x', sizeof(infobits));
   std::uint64_t tick = 0;
   std::uint64_t clock = 0;
-  EXPECT_EQ(hl_vtrmaster_info(hl_, &timecode, &userbytes, infobits, &tick, &clock), HL_OK);
+  EXPECT_EQ(hl_vtrmaster_info(hl, &timecode, &userbytes, infobits, &tick, &clock), HL_OK);
   EXPECT_EQ(timecode, static_cast<int>(emu::timecode_of_frames(vtr().position)));
   EXPECT_EQ(userbytes, 0);
   EXPECT_EQ(tick, vtr().timetick);
@@ -120,9 +120,9 @@ TEST_F(VtrMasterTest, MasterParametersAndTimecode) {
   EXPECT_EQ(infobits[0], static_cast<char>(emu::vtr_seeking));
   EXPECT_EQ(infobits[16], 'x');
 
-  hl_handle closed = *hl_;
-  closed.magic = 0;
-  EXPECT_EQ(hl_vtrmaster_info(&closed, &timecode, &userbytes, infobits, &tick, &clock), HL_ERROR_HLMAGIC);
+  hl_handle unopened = *hl;
+  unopened.magic = 0;
+  EXPECT_EQ(hl_vtrmaster_info(&unopened, &timecode, &userbytes, infobits, &tick, &clock), HL_ERROR_HLMAGIC);
   EXPECT_EQ(timecode, 0);
   EXPECT_EQ(tick, 0u);
   EXPECT_EQ(clock, 0u);
@@ -154,9 +154,9 @@ TEST_F(VtrMasterTest, RawCommandTextIsParsedAsHexDigits) {
   };
   for (const RawCase& c : cases) {
     SCOPED_TRACE(c.text);
-    board_->log.clear();
+    board().log.clear();
     std::string text = c.text;
-    EXPECT_EQ(hl_vtrmaster_raw(hl_, text.data(), nullptr), c.result);
+    EXPECT_EQ(hl_vtrmaster_raw(hl, text.data(), nullptr), c.result);
     const auto records = sent<orvel_masterraw>(HL_CMD_MASTERRAW);
     if (c.result != HL_OK) {
       EXPECT_TRUE(records.empty());
@@ -169,20 +169,20 @@ TEST_F(VtrMasterTest, RawCommandTextIsParsedAsHexDigits) {
     EXPECT_EQ(std::vector<std::uint8_t>(records[0].vtr_data, records[0].vtr_data + records[0].vtr_length),
               c.data);
   }
-  EXPECT_EQ(hl_vtrmaster_raw(hl_, nullptr, nullptr), HL_ERROR_PARAMETER);
+  EXPECT_EQ(hl_vtrmaster_raw(hl, nullptr, nullptr), HL_ERROR_PARAMETER);
 }
 
 TEST_F(VtrMasterTest, RawReplyBecomesText) {
   char command[] = "20 01";
   char reply[64];
   vtr().next_raw_reply = emu::RawReply{0x101, 2, {0x0A, 0xFF}};
-  EXPECT_EQ(hl_vtrmaster_raw(hl_, command, reply), HL_OK);
+  EXPECT_EQ(hl_vtrmaster_raw(hl, command, reply), HL_OK);
   EXPECT_STREQ(reply, "101 0a ff");
   EXPECT_EQ(sent<orvel_masterraw>(HL_CMD_MASTERRAW).at(0).backnowledge, 1u);
 
   vtr().position = emu::frames_of_timecode(0x01020304);
   char sense[] = "60C 01";  // current time sense
-  EXPECT_EQ(hl_vtrmaster_raw(hl_, sense, reply), HL_OK);
+  EXPECT_EQ(hl_vtrmaster_raw(hl, sense, reply), HL_OK);
   EXPECT_STREQ(reply, "704 04 03 02 01");
 }
 
@@ -193,14 +193,14 @@ TEST_F(VtrMasterTest, RawReplyIsBoundedByTheRecord) {
   emu::RawReply liar{0xFFFF1, 200, {}};
   liar.data.fill(0x5A);
   vtr().next_raw_reply = liar;
-  EXPECT_EQ(hl_vtrmaster_raw(hl_, command, reply), HL_OK);
+  EXPECT_EQ(hl_vtrmaster_raw(hl, command, reply), HL_OK);
   std::string expected = "ff1";
   for (int i = 0; i < 16; ++i) expected += " 5a";
   EXPECT_EQ(std::string(reply), expected);
   EXPECT_EQ(reply[expected.size() + 1], 'x');
 
-  board_->faults.fail.push_back({HL_CMD_MASTERRAW, 2, HL_ERROR_VTR_NOACK});
-  EXPECT_EQ(hl_vtrmaster_raw(hl_, command, reply), HL_ERROR_VTR_NOACK);
+  board().faults.fail.push_back({HL_CMD_MASTERRAW, 2, HL_ERROR_VTR_NOACK});
+  EXPECT_EQ(hl_vtrmaster_raw(hl, command, reply), HL_ERROR_VTR_NOACK);
   EXPECT_STREQ(reply, "");
 }
 

@@ -28,8 +28,8 @@ class VtrSlaveTest : public ControlTest {
     std::array<int, 100> frame{}, field{}, speed{}, preset{}, audio{};
     std::array<std::uint64_t, 100> clip{};
     int count;
-    int ask(hl_handle* hl, std::uint64_t* tick = nullptr) {
-      return hl_slaveinfo_displaylist(hl, tick, nullptr, frame.data(), field.data(), speed.data(),
+    int ask(hl_handle* handle, std::uint64_t* tick = nullptr) {
+      return hl_slaveinfo_displaylist(handle, tick, nullptr, frame.data(), field.data(), speed.data(),
                                       preset.data(), clip.data(), &count, nullptr, nullptr, nullptr,
                                       audio.data());
     }
@@ -39,27 +39,27 @@ class VtrSlaveTest : public ControlTest {
 TEST_F(VtrSlaveTest, SlaveModes) {
   const std::pair<int, int> modes[] = {{0, 0}, {4, 2}, {5, 3}};
   for (const auto& [mode, command] : modes) {
-    board_->log.clear();
-    EXPECT_EQ(hl_slave(hl_, mode), HL_OK);
+    board().log.clear();
+    EXPECT_EQ(hl_slave(hl, mode), HL_OK);
     const auto record = sent<orvel_slave>(HL_CMD_SLAVE).at(0);
     EXPECT_EQ(record.base.cmd_size, 24u);
     EXPECT_EQ(record.command, static_cast<std::uint32_t>(command));
   }
-  board_->log.clear();
-  for (const int bad : {1, 2, 3, 6, -1}) EXPECT_EQ(hl_slave(hl_, bad), HL_ERROR_PARAMETER) << bad;
+  board().log.clear();
+  for (const int bad : {1, 2, 3, 6, -1}) EXPECT_EQ(hl_slave(hl, bad), HL_ERROR_PARAMETER) << bad;
   EXPECT_EQ(requests(), 0u);
 }
 
 TEST_F(VtrSlaveTest, SlaveHandleOpensWithOption46Set) {
   int value = -1;
-  EXPECT_EQ(hl_vtrslave_get(hl_, 46, &value), HL_OK);
+  EXPECT_EQ(hl_vtrslave_get(hl, 46, &value), HL_OK);
   EXPECT_EQ(value, 0);
   close();
-  ASSERT_EQ(hl_openex(&hl_, const_cast<char*>("PCI,card:0"), 14, 0x10, 0, 0), HL_OK);
-  EXPECT_EQ(hl_vtrslave_get(hl_, 46, &value), HL_OK);
+  ASSERT_EQ(hl_openex(&hl, const_cast<char*>("PCI,card:0"), 14, 0x10, 0, 0), HL_OK);
+  EXPECT_EQ(hl_vtrslave_get(hl, 46, &value), HL_OK);
   EXPECT_EQ(value, 1);
-  EXPECT_EQ(hl_vtrslave_set(hl_, 46, 0), HL_OK);
-  EXPECT_EQ(hl_vtrslave_get(hl_, 46, &value), HL_OK);
+  EXPECT_EQ(hl_vtrslave_set(hl, 46, 0), HL_OK);
+  EXPECT_EQ(hl_vtrslave_get(hl, 46, &value), HL_OK);
   EXPECT_EQ(value, 0);
 }
 
@@ -74,7 +74,7 @@ TEST_F(VtrSlaveTest, SlaveInformationTravelsByFieldName) {
   written.edit_outpoint = 900;
   written.setup_postroll = 5;
   written.command_tick_high = 1;
-  ASSERT_EQ(hl_slaveinfo_set(hl_, &written), HL_OK);
+  ASSERT_EQ(hl_slaveinfo_set(hl, &written), HL_OK);
   const auto set = sent<orvel_slaveinfo>(HL_CMD_SLAVEINFO_SET).at(0);
   EXPECT_EQ(set.base.cmd_size, 156u);
   EXPECT_EQ(set.command_cmd, 0x2001u);
@@ -87,7 +87,7 @@ TEST_F(VtrSlaveTest, SlaveInformationTravelsByFieldName) {
 
   hl_slaveinfo read{};
   read.flags = 0x40;
-  ASSERT_EQ(hl_slaveinfo_get(hl_, &read, nullptr), HL_OK);
+  ASSERT_EQ(hl_slaveinfo_get(hl, &read, nullptr), HL_OK);
   EXPECT_EQ(sent<orvel_slaveinfo>(HL_CMD_SLAVEINFO_GET).at(0).flags, 0x40u);
   EXPECT_EQ(read.flags, 0x40);
   EXPECT_EQ(read.command_cmd, 0x2001);
@@ -97,7 +97,7 @@ TEST_F(VtrSlaveTest, SlaveInformationTravelsByFieldName) {
   EXPECT_EQ(read.edit_outpoint, 900);
 
   hl_overlapped overlapped{};
-  EXPECT_EQ(hl_slaveinfo_get(hl_, &read, &overlapped), HL_ERROR_PARAMETER);
+  EXPECT_EQ(hl_slaveinfo_get(hl, &read, &overlapped), HL_ERROR_PARAMETER);
   EXPECT_EQ(sent<orvel_slaveinfo>(HL_CMD_SLAVEINFO_GET).size(), 1u);
 }
 
@@ -105,7 +105,7 @@ TEST_F(VtrSlaveTest, DisplayListIsPredictedFromTheLastEntry) {
   slave().displaylist = {entry(98, 65536), entry(99, 65536), entry(100, 65536)};
   List list(8);
   std::uint64_t tick = 0;
-  EXPECT_EQ(list.ask(hl_, &tick), HL_OK);
+  EXPECT_EQ(list.ask(hl, &tick), HL_OK);
   EXPECT_EQ(tick, slave().tick);
   EXPECT_EQ(list.count, 8);
   for (int i = 0; i < 8; ++i) {
@@ -126,7 +126,7 @@ TEST_F(VtrSlaveTest, DisplayListIsPredictedFromTheLastEntry) {
 TEST_F(VtrSlaveTest, PredictionFollowsFieldPositionsAndLargeFrameNumbers) {
   slave().displaylist = {entry(40000, -32768, 0x4000)};
   List list(4);
-  EXPECT_EQ(list.ask(hl_), HL_OK);
+  EXPECT_EQ(list.ask(hl), HL_OK);
   const int frames[] = {40000, 39999, 39999, 39998};
   const int fields[] = {0x4000, 0xC000, 0x4000, 0xC000};
   for (int i = 0; i < 4; ++i) {
@@ -138,16 +138,16 @@ TEST_F(VtrSlaveTest, PredictionFollowsFieldPositionsAndLargeFrameNumbers) {
 TEST_F(VtrSlaveTest, FastSpeedIsNotPredicted) {
   slave().displaylist = {entry(98, 65536), entry(99, 65536), entry(100, 131072)};
   List list(8);
-  EXPECT_EQ(list.ask(hl_), HL_OK);
+  EXPECT_EQ(list.ask(hl), HL_OK);
   EXPECT_EQ(list.count, 3);
   EXPECT_EQ(list.frame[3], 0);
 
   slave().displaylist = {entry(100, 98303)};
   List edge(3);
-  EXPECT_EQ(edge.ask(hl_), HL_OK);
+  EXPECT_EQ(edge.ask(hl), HL_OK);
   EXPECT_EQ(edge.count, 3);
   slave().displaylist = {entry(100, -98304)};
-  EXPECT_EQ(edge.ask(hl_), HL_OK);
+  EXPECT_EQ(edge.ask(hl), HL_OK);
   EXPECT_EQ(edge.count, 1);
 }
 
@@ -155,7 +155,7 @@ TEST_F(VtrSlaveTest, EmptyListGivesBlankEntries) {
   slave().displaylist.clear();
   List list(5);
   list.frame.fill(7);
-  EXPECT_EQ(list.ask(hl_), HL_OK);
+  EXPECT_EQ(list.ask(hl), HL_OK);
   EXPECT_EQ(list.count, 5);
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(list.frame[i], 0);
@@ -170,7 +170,7 @@ TEST_F(VtrSlaveTest, ListCountBeyondTheRecordIsCut) {
   for (int i = 0; i < 64; ++i) slave().displaylist[i].frame = i;
   slave().reported_count = 5000;
   List list(100);
-  EXPECT_EQ(list.ask(hl_), HL_OK);
+  EXPECT_EQ(list.ask(hl), HL_OK);
   EXPECT_EQ(list.count, 100);
   EXPECT_EQ(list.frame[63], 63);
   EXPECT_EQ(list.frame[64], 63);  // predicted at speed 0 from the last entry the record holds
@@ -180,14 +180,14 @@ TEST_F(VtrSlaveTest, ListCountBeyondTheRecordIsCut) {
 TEST_F(VtrSlaveTest, DisplayListRefusesMissingLists) {
   int frames[4];
   int count = 4;
-  EXPECT_EQ(hl_slaveinfo_displaylist(hl_, nullptr, nullptr, frames, frames, frames, nullptr, nullptr, &count,
+  EXPECT_EQ(hl_slaveinfo_displaylist(hl, nullptr, nullptr, frames, frames, frames, nullptr, nullptr, &count,
                                      nullptr, nullptr, nullptr, frames),
             HL_ERROR_PROGRAM);
   count = -1;
-  EXPECT_EQ(hl_slaveinfo_displaylist(hl_, nullptr, nullptr, frames, frames, frames, frames, nullptr, &count,
+  EXPECT_EQ(hl_slaveinfo_displaylist(hl, nullptr, nullptr, frames, frames, frames, frames, nullptr, &count,
                                      nullptr, nullptr, nullptr, frames),
             HL_ERROR_PROGRAM);
-  EXPECT_EQ(hl_slaveinfo_displaylist(hl_, nullptr, nullptr, frames, frames, frames, frames, nullptr, nullptr,
+  EXPECT_EQ(hl_slaveinfo_displaylist(hl, nullptr, nullptr, frames, frames, frames, frames, nullptr, nullptr,
                                      nullptr, nullptr, nullptr, frames),
             HL_ERROR_PROGRAM);
   EXPECT_EQ(requests(), 0u);
@@ -202,7 +202,7 @@ TEST_F(VtrSlaveTest, VdcpClipIdIsCopiedWithoutTerminator) {
   int loops = -1;
   int speed = 0;
   slave().loopcount = 2;
-  EXPECT_EQ(hl_slaveinfo_vdcp(hl_, &tick, &clock, clip, &length, &loops, &speed), HL_OK);
+  EXPECT_EQ(hl_slaveinfo_vdcp(hl, &tick, &clock, clip, &length, &loops, &speed), HL_OK);
   EXPECT_EQ(length, 8);
   EXPECT_EQ(std::string(clip, 9), "CLIP0001x");
   EXPECT_EQ(tick, slave().tick);
@@ -216,7 +216,7 @@ TEST_F(VtrSlaveTest, VdcpClipIdIsCopiedWithoutTerminator) {
   // A length byte that claims more than the clip id holds.
   slave().reported_cliplength = 255;
   std::memset(clip, 'x', sizeof(clip));
-  EXPECT_EQ(hl_slaveinfo_vdcp(hl_, nullptr, nullptr, clip, &length, nullptr, nullptr), HL_OK);
+  EXPECT_EQ(hl_slaveinfo_vdcp(hl, nullptr, nullptr, clip, &length, nullptr, nullptr), HL_OK);
   EXPECT_EQ(length, 253);
   EXPECT_EQ(clip[253], 'x');
 }

@@ -43,7 +43,7 @@ class VtrTransportTest : public ControlTest {
 };
 
 TEST_F(VtrTransportTest, PrerollCuesAndWaitsForTheCuedMode) {
-  EXPECT_EQ(ov_vtrpreroll(hl_, 0x01000000, 50), HL_OK);
+  EXPECT_EQ(ov_vtrpreroll(hl, 0x01000000, 50), HL_OK);
   std::vector<std::pair<std::uint32_t, std::uint32_t>> commands;
   for (const auto& record : sent<orvel_option>(HL_CMD_OPTION))
     commands.emplace_back(record.option, record.value);
@@ -54,12 +54,12 @@ TEST_F(VtrTransportTest, PrerollCuesAndWaitsForTheCuedMode) {
   EXPECT_EQ(vtr().mode, emu::vtr_cued);
 
   vtr().error_at = emu::VtrMaster::ErrorAt{vtr().reads + 2, HL_ERROR_VTR_LOCAL};
-  EXPECT_EQ(ov_vtrpreroll(hl_, 0x01000000, 50), HL_ERROR_MASTER);
+  EXPECT_EQ(ov_vtrpreroll(hl, 0x01000000, 50), HL_ERROR_MASTER);
 }
 
 TEST_F(VtrTransportTest, PrerollGivesUpWhenTheVtrNeverCues) {
   vtr().cue_reads = 1000000;
-  EXPECT_EQ(ov_vtrpreroll(hl_, 0x01000000, 50), HL_ERROR_TIMEOUT);
+  EXPECT_EQ(ov_vtrpreroll(hl, 0x01000000, 50), HL_ERROR_TIMEOUT);
   EXPECT_EQ(runs(), (std::vector<std::pair<int, int>>{{200000, 3000}}));  // ten minutes
 }
 
@@ -81,10 +81,10 @@ TEST_F(VtrTransportTest, StartPollsFasterNearTheEditAndReturnsWithinThirtyTicks)
     SCOPED_TRACE(c.preroll);
     vtr().preroll_ticks = c.preroll;
     vtr().tick_step = c.step;
-    board_->log.clear();
+    board().log.clear();
     pauses.clear();
     std::uint64_t when = 0;
-    EXPECT_EQ(ov_vtrstart(hl_, 1, &when), HL_OK);
+    EXPECT_EQ(ov_vtrstart(hl, 1, &when), HL_OK);
     EXPECT_EQ(when, vtr().edittick);
     EXPECT_LE(when - vtr().timetick, 30u);
     EXPECT_EQ(runs(), c.pauses);
@@ -97,7 +97,7 @@ TEST_F(VtrTransportTest, StartPollsFasterNearTheEditAndReturnsWithinThirtyTicks)
 TEST_F(VtrTransportTest, StartEndsOnAVtrErrorOrAMissedEdit) {
   vtr().error_at = emu::VtrMaster::ErrorAt{3, HL_ERROR_VTR_NAK};
   std::uint64_t when = 0;
-  EXPECT_EQ(ov_vtrstart(hl_, 0, &when), HL_ERROR_VTR_NAK);
+  EXPECT_EQ(ov_vtrstart(hl, 0, &when), HL_ERROR_VTR_NAK);
   EXPECT_EQ(when, vtr().edittick);
   EXPECT_EQ(sent<orvel_option>(HL_CMD_OPTION).at(0).option, 35u);
 
@@ -106,56 +106,56 @@ TEST_F(VtrTransportTest, StartEndsOnAVtrErrorOrAMissedEdit) {
   vtr().error = 0;
   vtr().tick_step = 200;
   when = 0;
-  EXPECT_EQ(ov_vtrstart(hl_, 0, &when), HL_ERROR_VTR_TICKORDER);
+  EXPECT_EQ(ov_vtrstart(hl, 0, &when), HL_ERROR_VTR_TICKORDER);
   EXPECT_EQ(when, vtr().edittick);
 }
 
 TEST_F(VtrTransportTest, StartGivesUpWhenTheVtrNeverReportsAnEdit) {
   vtr().preroll_ticks = 1u << 30;  // so far ahead that the window never comes
   std::uint64_t when = 0;
-  EXPECT_EQ(ov_vtrstart(hl_, 0, &when), HL_ERROR_TIMEOUT);
+  EXPECT_EQ(ov_vtrstart(hl, 0, &when), HL_ERROR_TIMEOUT);
   EXPECT_EQ(pauses.size(), 1u + 240u);  // 120 s in 500 ms steps
 }
 
 TEST_F(VtrTransportTest, WaitRunsUntilTheEditEnds) {
-  ASSERT_EQ(hl_vtrmaster(hl_, 39, 30), HL_OK);
-  ASSERT_EQ(hl_vtrmaster(hl_, 35, 0), HL_OK);
+  ASSERT_EQ(hl_vtrmaster(hl, 39, 30), HL_OK);
+  ASSERT_EQ(hl_vtrmaster(hl, 35, 0), HL_OK);
   pauses.clear();
-  EXPECT_EQ(ov_vtrwait(hl_), HL_OK);
+  EXPECT_EQ(ov_vtrwait(hl), HL_OK);
   EXPECT_FALSE(vtr().editing);
   // The edit ends 150 + 30 ticks after its start, 10 ticks per status read.
   EXPECT_EQ(runs(), (std::vector<std::pair<int, int>>{{500000, 17}, {400000, 1}}));
 }
 
 TEST_F(VtrTransportTest, WaitEndsOnAVtrErrorWithoutReportingIt) {
-  ASSERT_EQ(hl_vtrmaster(hl_, 35, 1000), HL_OK);
+  ASSERT_EQ(hl_vtrmaster(hl, 35, 1000), HL_OK);
   vtr().error_at = emu::VtrMaster::ErrorAt{4, HL_ERROR_VTR_NAK};
-  EXPECT_EQ(ov_vtrwait(hl_), HL_OK);
+  EXPECT_EQ(ov_vtrwait(hl), HL_OK);
   EXPECT_TRUE(vtr().editing);
   EXPECT_EQ(runs(), (std::vector<std::pair<int, int>>{{500000, 4}, {400000, 1}}));
 
   // A failed exchange ends it too, and is the result.
-  board_->faults.fail.push_back(
-      {HL_CMD_MASTERINFO, board_->exchanges(HL_CMD_MASTERINFO) + 1, HL_ERROR_VTR_OFFLINE});
+  board().faults.fail.push_back(
+      {HL_CMD_MASTERINFO, board().exchanges(HL_CMD_MASTERINFO) + 1, HL_ERROR_VTR_OFFLINE});
   vtr().error_at.reset();
   vtr().error = 0;
-  EXPECT_EQ(ov_vtrwait(hl_), HL_ERROR_VTR_OFFLINE);
+  EXPECT_EQ(ov_vtrwait(hl), HL_ERROR_VTR_OFFLINE);
 }
 
 TEST_F(VtrTransportTest, WaitGivesUpWhenTheVtrTimeStandsStill) {
-  ASSERT_EQ(hl_vtrmaster(hl_, 35, 1000), HL_OK);
+  ASSERT_EQ(hl_vtrmaster(hl, 35, 1000), HL_OK);
   vtr().tick_step = 0;
-  EXPECT_EQ(ov_vtrwait(hl_), HL_ERROR_VTR_NOTIMECODECHANGE);
+  EXPECT_EQ(ov_vtrwait(hl), HL_ERROR_VTR_NOTIMECODECHANGE);
   EXPECT_EQ(runs(), (std::vector<std::pair<int, int>>{{500000, 21}, {400000, 1}}));
 }
 
 TEST_F(VtrTransportTest, WaitsShowTheVtrTimecodeWhenAsked) {
-  hl_->vgui = 1;
+  hl->vgui = 1;
   vtr().position = emu::frames_of_timecode(0x01000000) - 10;
   vtr().preroll_ticks = 0;
-  ASSERT_EQ(hl_vtrmaster(hl_, 35, 20), HL_OK);
+  ASSERT_EQ(hl_vtrmaster(hl, 35, 20), HL_OK);
   testing::internal::CaptureStdout();
-  EXPECT_EQ(ov_vtrwait(hl_), HL_OK);
+  EXPECT_EQ(ov_vtrwait(hl), HL_OK);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "VTRTC 01:00:00:00\nVTRTC 01:00:00:10\n");
 }
 

@@ -4,11 +4,13 @@ namespace identity_test {
 namespace {
 
 // A board whose firmware check reports these versions and board words.
-Keys firmware(const char* cardtype, const char* current, const char* recommended,
-              std::vector<std::string> words = {}) {
-  Keys keys{{"cardtype", cardtype}, {"firmware", current}, {"recommended", recommended}};
-  for (std::size_t i = 0; i < words.size(); ++i) keys["firmware.b" + std::to_string(i)] = words[i];
-  return keys;
+std::string firmware(const char* cardtype, const char* current, const char* recommended,
+                     std::vector<std::string> words = {}) {
+  std::string board = std::string("generic:cardtype=") + cardtype + ",firmware=" + current +
+                      ",recommended=" + recommended;
+  for (std::size_t i = 0; i < words.size(); ++i)
+    board += ",firmware.b" + std::to_string(i) + "=" + words[i];
+  return board;
 }
 
 // A test name from the `what` of a case.
@@ -21,7 +23,7 @@ std::string case_name(const ::testing::TestParamInfo<Case>& param) {
 
 struct TextCase {
   const char* what;
-  Keys keys;
+  std::string board;
   const char* current;
   const char* recommended;
   int result;
@@ -31,7 +33,7 @@ class FirmwareTexts : public Card, public ::testing::WithParamInterface<TextCase
 
 TEST_P(FirmwareTexts, ByCardType) {
   const TextCase& c = GetParam();
-  open(c.keys);
+  open(c.board);
   char current[128], recommended[128];
   EXPECT_EQ(hl_version_check_firmware(hl, current, sizeof current, recommended, sizeof recommended),
             c.result);
@@ -101,7 +103,7 @@ TEST_F(Card, FirmwareTextsAreCutToTheCallersSize) {
 
 struct VerifyCase {
   const char* what;
-  Keys keys;
+  std::string board;
   int result;
   const char* text;
 };
@@ -110,16 +112,15 @@ class FirmwareVerify : public Card, public ::testing::WithParamInterface<VerifyC
 
 TEST_P(FirmwareVerify, ChecksInOrder) {
   const VerifyCase& c = GetParam();
-  open(c.keys);
+  open(c.board);
   char text[512];
   std::memset(text, 'x', sizeof text);
   EXPECT_EQ(hl_version_verify(hl, 0, text, sizeof text), c.result);
   EXPECT_STREQ(text, c.text);
 }
 
-Keys with_driver(Keys keys, const char* driver) {
-  keys["driverversion"] = driver;
-  return keys;
+std::string with_driver(std::string board, const char* driver) {
+  return board + ",driverversion=" + driver;
 }
 
 INSTANTIATE_TEST_SUITE_P(

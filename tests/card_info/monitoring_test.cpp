@@ -84,7 +84,7 @@ TEST_F(Monitoring, RealTimeClock) {
 }
 
 TEST_F(Monitoring, RealTimeClockWithoutValidTime) {
-  open({{"rtc", "unset"}});
+  open("generic:rtc=unset");
   hl_clock_info clock{};
   EXPECT_EQ(hl_realtimeclock(hl, 0, &clock, 0), HL_ERROR_WRONG_TIME);
   EXPECT_GE(clock.year, 2024);
@@ -100,7 +100,7 @@ TEST_F(Monitoring, RealTimeClockChecksItsRecordBeforeTheMagic) {
 }
 
 TEST_F(Monitoring, TimecodeFeedbackFillsBothDirections) {
-  open({{"timecode", "0x01020304"}});
+  open("generic:timecode=0x01020304");
   hl_timecode_info input, output;
   std::memset(&input, 0x5A, sizeof input);
   std::memset(&output, 0x5A, sizeof output);
@@ -122,8 +122,9 @@ TEST_F(Monitoring, TimecodeFeedbackFillsBothDirections) {
 }
 
 TEST_F(Monitoring, HardwareSelfCheck) {
-  open({{"hwverify.query", "121"}, {"hwverify.param", "2"}, {"hwverify.expected", "3300"},
-        {"hwverify.actual", "2900"}, {"hwverify.divisor", "1000"}});
+  open(
+      "generic:hwverify.query=121,hwverify.param=2,hwverify.expected=3300,hwverify.actual=2900,"
+      "hwverify.divisor=1000");
   hl_hwverify_rec check;
   std::memset(&check, 0x5A, sizeof check);
   EXPECT_EQ(hl_hwverify(hl, &check, 0), HL_ERROR_DRIVER_HWCHECK);

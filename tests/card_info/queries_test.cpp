@@ -13,7 +13,7 @@ struct QueryCase {
 };
 
 TEST_F(Queries, LibraryCodesAndIdentity) {
-  open({{"serial", "4711"}, {"devtype", "26"}, {"epld", "1.2.3.4"}, {"driverversion", "6.0.0.2"}});
+  open("generic:serial=4711,devtype=26,epld=1.2.3.4,driverversion=6.0.0.2");
   const QueryCase cases[] = {
       {HL_QUERY_LIBVERSION, 0, 0x60000, 0},
       {HL_QUERY_PROBE, HL_QUERY_DEVTYPE, 1, 1},
@@ -45,8 +45,7 @@ TEST_F(Queries, ProbeAsksForItsParameterAndIgnoresTheAnswer) {
 }
 
 TEST_F(Queries, ConfiguredCodesAndCodesLeftToTheModel) {
-  open();
-  board().queries[87] = 45;  // temperature
+  open("generic:query.87=45");  // temperature
   int value = -1;
   EXPECT_EQ(hl_query(hl, 87, 3, &value), HL_OK);
   EXPECT_EQ(value, 45);
@@ -58,7 +57,7 @@ TEST_F(Queries, ConfiguredCodesAndCodesLeftToTheModel) {
 }
 
 TEST_F(Queries, FailedExchangeStillWritesTheValue) {
-  open({{"devtype", "26"}});
+  open("generic:devtype=26");
   fail_next(HL_CMD_QUERY, HL_ERROR_TIMEOUT);
   int value = -1;
   EXPECT_EQ(hl_query(hl, HL_QUERY_DEVTYPE, 0, &value), HL_ERROR_TIMEOUT);

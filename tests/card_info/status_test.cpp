@@ -14,11 +14,11 @@ class Status : public Card {
 };
 
 TEST_F(Status, CombinesTheFourAnswers) {
-  open({{"video.mode", "0x1234"}, {"video.sync", "3"}, {"video.hdelay", "9"}, {"video.iomode", "2"},
-        {"master.vtr_flags", "2"}, {"master.vtr_timecode", "0x01020304"},
-        {"memory.nframes", "100"}, {"memory.framesize", "4147200"},
-        {"memory.memorysize_high", "1"}, {"memory.memorysize_low", "0x300000"},
-        {"memory.achannels", "16"}, {"memory.format", "7"}, {"version.devmode", "4"}});
+  open(
+      "generic:video.mode=0x1234,video.sync=3,video.hdelay=9,video.iomode=2,master.vtr_flags=2,"
+      "master.vtr_timecode=0x01020304,memory.nframes=100,memory.framesize=4147200,"
+      "memory.memorysize_high=1,memory.memorysize_low=0x300000,memory.achannels=16,"
+      "memory.format=7,version.devmode=4");
   hl_info info;
   ASSERT_EQ(status(info), HL_OK);
   EXPECT_EQ(info.size, 256);
@@ -56,7 +56,7 @@ struct FormatCase {
 class StatusFormat : public Card, public ::testing::WithParamInterface<FormatCase> {};
 
 TEST_P(StatusFormat, KeyAndMonoByFormat) {
-  open({{"memory.format", GetParam().format}});
+  open(std::string("generic:memory.format=") + GetParam().format);
   hl_info info;
   ASSERT_EQ(hl_status(hl, &info), HL_OK);
   EXPECT_EQ(info.setup.key, GetParam().key);
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, StatusFormat,
                                            FormatCase{"0", 0, 0, 2}));
 
 TEST_F(Status, PositionTimecodeAndFrameRate) {
-  open({{"memory.position", "3725"}, {"memory.fps", "25"}, {"video.fps", "30"}, {"video.dropframe", "1"}});
+  open("generic:memory.position=3725,memory.fps=25,video.fps=30,video.dropframe=1");
   hl_info info;
   ASSERT_EQ(status(info), HL_OK);
   EXPECT_EQ(info.video.position, 3725);
@@ -79,7 +79,7 @@ TEST_F(Status, PositionTimecodeAndFrameRate) {
 }
 
 TEST_F(Status, FrameRateWithoutDropFrameAndPositionWithoutRate) {
-  open({{"memory.position", "90061"}, {"memory.fps", "0"}, {"video.fps", "25"}});
+  open("generic:memory.position=90061,memory.fps=0,video.fps=25");
   hl_info info;
   ASSERT_EQ(status(info), HL_OK);
   EXPECT_EQ(info.video.framerate_mHz, 25000);
@@ -110,7 +110,7 @@ TEST_F(Status, MasterErrorWinsOverTheVideoError) {
 }
 
 TEST_F(Status, MemoryFailureEndsEarly) {
-  open({{"memory.format", "7"}});
+  open("generic:memory.format=7");
   fail_next(HL_CMD_MEMORYINFO, HL_ERROR_NODRAM);
   hl_info info;
   EXPECT_EQ(status(info), HL_ERROR_NODRAM);
