@@ -8,7 +8,7 @@
 
 #include "card_fixture.h"
 
-namespace control_b {
+namespace board_memory {
 namespace {
 
 // An 8 x 4 picture (64 bytes) delivered as RGB while the input is set to BT.601 video range.
@@ -35,7 +35,7 @@ TEST_F(Capture, ConvertsOnlyThePictureOfALargerBuffer) {
   EXPECT_EQ(std::vector<std::uint8_t>(buf.begin(), buf.begin() + 64), converted_black(64));
   EXPECT_TRUE(std::all_of(buf.begin() + 64, buf.end(), [](char c) { return c == '\xEE'; }));
 
-  const auto r = as<orvel_capture>(sent(HL_CMD_CAPTURE).at(0));
+  const auto r = record_of<orvel_capture>(sent(HL_CMD_CAPTURE).at(0));
   EXPECT_EQ(r.base.cmd_size, sizeof(orvel_capture));
   EXPECT_EQ(r.addr, reinterpret_cast<std::uintptr_t>(buf.data()));
   EXPECT_EQ(r.size, 1000U);
@@ -73,7 +73,7 @@ TEST_F(Capture, WaitFlagSendsTheWaitRequestFirst) {
   EXPECT_EQ(c[0], static_cast<std::uint32_t>(HL_CMD_CAPTURE_WAIT));
   EXPECT_EQ(c[1], static_cast<std::uint32_t>(HL_CMD_CAPTURE));
   EXPECT_EQ(board().log[0].size, 80U);
-  const auto r = as<orvel_capture>(sent(HL_CMD_CAPTURE).at(0));
+  const auto r = record_of<orvel_capture>(sent(HL_CMD_CAPTURE).at(0));
   EXPECT_EQ(r.flags, static_cast<std::uint32_t>(HL_CAPTURE_FLAG_WAIT | 0x100));
   EXPECT_EQ(r.lineoffset, 128U);
 
@@ -227,4 +227,4 @@ TEST_F(Capture, StatusReportsTheBoardOrTheDefaults) {
 }
 
 }  // namespace
-}  // namespace control_b
+}  // namespace board_memory

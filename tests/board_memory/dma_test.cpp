@@ -7,7 +7,7 @@
 
 #include "card_fixture.h"
 
-namespace control_b {
+namespace board_memory {
 namespace {
 
 class Dma : public Card {
@@ -17,7 +17,7 @@ class Dma : public Card {
   orvel_dma last_dma() {
     auto dmas = sent(HL_CMD_DMA);
     EXPECT_FALSE(dmas.empty());
-    return dmas.empty() ? orvel_dma{} : as<orvel_dma>(dmas.back());
+    return dmas.empty() ? orvel_dma{} : record_of<orvel_dma>(dmas.back());
   }
 };
 
@@ -187,4 +187,4 @@ TEST_F(Dma, HandleChecksAndTheListCall) {
 }
 
 }  // namespace
-}  // namespace control_b
+}  // namespace board_memory

@@ -5,7 +5,7 @@
 
 #include "card_fixture.h"
 
-namespace control_b {
+namespace board_memory {
 namespace {
 
 using FrameInfo = Card;
@@ -22,7 +22,7 @@ TEST_F(FrameInfo, ChannelSelectsTheSetupCommand) {
     std::uint64_t addr = 0;
     ASSERT_EQ(hl_memory_frameinfoex(hl, 5, channel, &addr, nullptr, nullptr, nullptr), HL_OK)
         << channel;
-    const auto r = as<orvel_memorysetup>(sent(HL_CMD_MEMORYSETUP).at(0));
+    const auto r = record_of<orvel_memorysetup>(sent(HL_CMD_MEMORYSETUP).at(0));
     EXPECT_EQ(r.command, static_cast<std::uint32_t>(command)) << channel;
     EXPECT_EQ(r.value, 5U);
   }
@@ -36,7 +36,7 @@ TEST_F(FrameInfo, NegativeFrameNamesAJack) {
   const auto jacks = sent(HL_CMD_JACKOFFSET);
   ASSERT_EQ(jacks.size(), 1U);
   EXPECT_EQ(jacks[0].size, 68U);
-  const auto r = as<orvel_jackoffset>(jacks[0]);
+  const auto r = record_of<orvel_jackoffset>(jacks[0]);
   EXPECT_EQ((std::array{r.jack, r.frame, r.range, r.value}),
             (std::array<std::uint32_t, 4>{2, 3, 2, 1}));
   const auto& layout = quelt::emu::control_state(board()).layout;
@@ -52,7 +52,7 @@ TEST_F(FrameInfo, NegativeFrameNamesAJack) {
     ASSERT_EQ(hl_memory_frameinfoex(hl, static_cast<int>(0xFFF00001U), static_cast<int>(channel),
                                     nullptr, nullptr, nullptr, nullptr),
               HL_OK);
-    const auto j = as<orvel_jackoffset>(sent(HL_CMD_JACKOFFSET).at(0));
+    const auto j = record_of<orvel_jackoffset>(sent(HL_CMD_JACKOFFSET).at(0));
     EXPECT_EQ(j.range, range) << channel;
     EXPECT_EQ(j.value, value) << channel;
   }
@@ -106,7 +106,7 @@ TEST_F(FrameInfo, ClockRequestCarriesTheKindAndFillsBothForms) {
   open();
   std::uint64_t tick = 0, clock = 0;
   ASSERT_EQ(hl_currenttime64(hl, 3, &tick, &clock), HL_OK);
-  EXPECT_EQ(as<orvel_clock>(sent(HL_CMD_CLOCK).at(0)).command, 3U);
+  EXPECT_EQ(record_of<orvel_clock>(sent(HL_CMD_CLOCK).at(0)).command, 3U);
   int tick32 = 0;
   std::uint32_t high = 0, low = 0;
   ASSERT_EQ(hl_currenttime(hl, 0, &tick32, &high, &low), HL_OK);
@@ -132,7 +132,7 @@ TEST_F(Vsync, OperationSelectsTheTickCommand) {
        std::array<std::array<int, 2>, 4>{{{0, 6}, {1, 5}, {2, 7}, {3, 0}}}) {
     board().log.clear();
     ASSERT_EQ(hl_vsyncwait(hl, operation, nullptr), HL_OK);
-    const auto r = as<orvel_tick>(sent(HL_CMD_TICK).at(0));
+    const auto r = record_of<orvel_tick>(sent(HL_CMD_TICK).at(0));
     EXPECT_EQ(r.command, static_cast<std::uint32_t>(command));
     EXPECT_EQ(r.value, 0U);
     EXPECT_EQ(r.base.cmd_size, sizeof(orvel_tick));
@@ -185,4 +185,4 @@ TEST_F(Vsync, FailedExchangeStillFillsTheRecord) {
 }
 
 }  // namespace
-}  // namespace control_b
+}  // namespace board_memory

@@ -7,7 +7,7 @@
 
 #include "card_fixture.h"
 
-namespace control_b {
+namespace board_memory {
 namespace {
 
 using quelt::emu::MemoryLayout;
@@ -48,7 +48,7 @@ TEST_F(Lut, DirectTableGoesInEightShiftedChunks) {
     const auto chunks = sent(HL_CMD_LUTDATA);
     ASSERT_EQ(chunks.size(), 8U);
     for (std::size_t k = 0; k < chunks.size(); ++k) {
-      const auto r = as<orvel_lutdata>(chunks[k]);
+      const auto r = record_of<orvel_lutdata>(chunks[k]);
       EXPECT_EQ(r.base.cmd_size, sizeof(orvel_lutdata));
       EXPECT_EQ(r.command, static_cast<std::uint32_t>(c.command));
       EXPECT_EQ(r.offset, 128 * k);
@@ -67,7 +67,7 @@ TEST_F(Lut, DirectSwitchOnlyTableSendsEmptyChunks) {
   const auto chunks = sent(HL_CMD_LUTDATA);
   ASSERT_EQ(chunks.size(), 8U);
   for (const auto& e : chunks) {
-    const auto r = as<orvel_lutdata>(e);
+    const auto r = record_of<orvel_lutdata>(e);
     EXPECT_TRUE(
         std::all_of(std::begin(r.lut), std::end(r.lut), [](std::uint32_t v) { return v == 0; }));
   }
@@ -89,11 +89,11 @@ TEST_F(Lut, ThreeComponentTableIsWrittenByDmaAndSwitchedOnOnce) {
   const auto where = sent(HL_CMD_LUTOFFSET);
   ASSERT_EQ(where.size(), 4U);
   for (std::uint32_t i = 0; i < 3; ++i) {
-    const auto r = as<orvel_lutoffset>(where[i]);
+    const auto r = record_of<orvel_lutoffset>(where[i]);
     EXPECT_EQ(r.command, 0x2300U | (i + 1));
     EXPECT_EQ(r.issue, 0U);
   }
-  const auto on = as<orvel_lutoffset>(where[3]);
+  const auto on = record_of<orvel_lutoffset>(where[3]);
   EXPECT_EQ(on.command, 0x2300U);
   EXPECT_EQ(on.issue, 1U);
   EXPECT_EQ(codes().back(), static_cast<std::uint32_t>(HL_CMD_LUTOFFSET));
@@ -101,7 +101,7 @@ TEST_F(Lut, ThreeComponentTableIsWrittenByDmaAndSwitchedOnOnce) {
   const auto dmas = sent(HL_CMD_DMA);
   ASSERT_EQ(dmas.size(), 3U);
   for (std::uint32_t i = 0; i < 3; ++i) {
-    const auto d = as<orvel_dma>(dmas[i]);
+    const auto d = record_of<orvel_dma>(dmas[i]);
     EXPECT_EQ(d.size, 4096U);
     EXPECT_EQ(d.bcard2host, 0U);
     const auto words = slot(i + 1, 1024);
@@ -139,7 +139,7 @@ TEST_F(Lut, WideAlignedTableIsItsOwnDmaSource) {
   alignas(64) static std::array<int, 1024> table;
   for (std::size_t i = 0; i < table.size(); ++i) table[i] = static_cast<int>(i * 3);
   ASSERT_EQ(hl_lut(hl, 0x10007, table.data(), 0), HL_OK);
-  EXPECT_EQ(as<orvel_dma>(sent(HL_CMD_DMA).back()).addr,
+  EXPECT_EQ(record_of<orvel_dma>(sent(HL_CMD_DMA).back()).addr,
             reinterpret_cast<std::uintptr_t>(table.data()));
 
   // Off its alignment it goes through an aligned copy, with the same values.
@@ -147,7 +147,7 @@ TEST_F(Lut, WideAlignedTableIsItsOwnDmaSource) {
   int* odd = padded.data() + (reinterpret_cast<std::uintptr_t>(padded.data()) % 64 == 0 ? 1 : 0);
   std::copy(table.begin(), table.end(), odd);
   ASSERT_EQ(hl_lut(hl, 0x10008, odd, 0), HL_OK);
-  const auto copy = as<orvel_dma>(sent(HL_CMD_DMA).back());
+  const auto copy = record_of<orvel_dma>(sent(HL_CMD_DMA).back());
   EXPECT_NE(copy.addr, reinterpret_cast<std::uintptr_t>(odd));
   EXPECT_EQ(copy.addr % 64, 0U);
   EXPECT_EQ(slot(8, 1024), slot(7, 1024));
@@ -158,7 +158,7 @@ TEST_F(Lut, SwitchOnlyTableThroughMemorySendsOneRequest) {
   open();
   ASSERT_EQ(hl_lut(hl, 0x4406, nullptr, 0), HL_OK);
   ASSERT_EQ(codes(), std::vector<std::uint32_t>{HL_CMD_LUTOFFSET});
-  const auto r = as<orvel_lutoffset>(board().log[0]);
+  const auto r = record_of<orvel_lutoffset>(board().log[0]);
   EXPECT_EQ(r.command, 0x4406U);
   EXPECT_EQ(r.issue, 1U);
   EXPECT_EQ(r.base.cmd_size, sizeof(orvel_lutoffset));
@@ -200,4 +200,4 @@ TEST_F(Lut, FailureEndsTheWorkBeforeTheSwitchOn) {
 }
 
 }  // namespace
-}  // namespace control_b
+}  // namespace board_memory

@@ -9,7 +9,7 @@
 
 #include "card_fixture.h"
 
-namespace control_b {
+namespace board_memory {
 namespace {
 
 // One memory command as the board got it: command, value, value_high.
@@ -20,7 +20,7 @@ class Memory : public Card {
   std::vector<MemoryCommand> commands() {
     std::vector<MemoryCommand> out;
     for (const auto& e : sent(HL_CMD_MEMORY)) {
-      const auto r = as<orvel_memory>(e);
+      const auto r = record_of<orvel_memory>(e);
       EXPECT_EQ(r.base.cmd_size, sizeof(orvel_memory));
       EXPECT_EQ(r.flags | r.format, 0U);
       out.push_back({r.command, static_cast<std::int32_t>(r.value), r.value_high});
@@ -124,4 +124,4 @@ TEST_F(Memory, RecordWithoutMemoryInformationReportsNoSize) {
 }
 
 }  // namespace
-}  // namespace control_b
+}  // namespace board_memory

@@ -10,7 +10,7 @@
 #include "emulator/answers/vtr_master_model.h"
 #include "queltoem/sleep.h"
 
-namespace control_b {
+namespace board_memory {
 namespace {
 
 using quelt::emu::VtrMaster;
@@ -30,7 +30,7 @@ class VtrSync : public Card {
     Card::TearDown();
     ov_sleep_hook_set(nullptr);
   }
-  VtrMaster& vtr() { return board().states.get<VtrMaster>(); }
+  VtrMaster& vtr() { return state<VtrMaster>(); }
 
   // What the board was asked, without the status polls: "mode N" (23), "op N" (71, master
   // command), "mem N" (41), "info" (42).
@@ -38,18 +38,18 @@ class VtrSync : public Card {
     std::vector<std::string> out;
     for (const auto& e : board().log) {
       if (e.code == HL_CMD_OPMODE)
-        out.push_back("mode " + std::to_string(as<orvel_opmode>(e).opmode));
-      if (e.code == HL_CMD_OPTION && as<orvel_option>(e).option != HL_VTRMASTER_RUN)
-        out.push_back("op " + std::to_string(as<orvel_option>(e).option));
+        out.push_back("mode " + std::to_string(record_of<orvel_opmode>(e).opmode));
+      if (e.code == HL_CMD_OPTION && record_of<orvel_option>(e).option != HL_VTRMASTER_RUN)
+        out.push_back("op " + std::to_string(record_of<orvel_option>(e).option));
       if (e.code == HL_CMD_MEMORY)
-        out.push_back("mem " + std::to_string(as<orvel_memory>(e).command));
+        out.push_back("mem " + std::to_string(record_of<orvel_memory>(e).command));
       if (e.code == HL_CMD_MEMORYINFO) out.push_back("info");
     }
     return out;
   }
   std::uint64_t start_tick(std::uint32_t command) {
     for (const auto& e : sent(HL_CMD_MEMORY)) {
-      const auto r = as<orvel_memory>(e);
+      const auto r = record_of<orvel_memory>(e);
       if (r.command == command) return std::uint64_t{r.value_high} << 32 | r.value;
     }
     ADD_FAILURE() << "no memory command " << command;
@@ -58,7 +58,7 @@ class VtrSync : public Card {
   std::vector<std::uint32_t> option_values() {
     std::vector<std::uint32_t> out;
     for (const auto& e : sent(HL_CMD_OPTION))
-      if (as<orvel_option>(e).option != HL_VTRMASTER_RUN) out.push_back(as<orvel_option>(e).value);
+      if (record_of<orvel_option>(e).option != HL_VTRMASTER_RUN) out.push_back(record_of<orvel_option>(e).value);
     return out;
   }
 };
@@ -112,4 +112,4 @@ TEST_F(VtrSync, VtrErrorEndsTheEndWaitWithoutFailingTheCall) {
 }
 
 }  // namespace
-}  // namespace control_b
+}  // namespace board_memory

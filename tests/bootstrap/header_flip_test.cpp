@@ -128,8 +128,8 @@ TEST_F(HeaderFlips, WhatEachFlipGives) {
 // version that is off by the flipped bit; the verification passes, since the board reports
 // the version it was given.
 TEST_F(HeaderFlips, AFlippedVersionIsProgrammedAsItReads) {
-  quelt::emu::Board& board = add();
   start();
+  quelt::emu::Board& board = this->board(0);
   ASSERT_EQ(open(), 0);
   file[entry_offsets[1] + 8] ^= 0x01;  // clock FPGA 7.1.5.0 reads 7.1.4.0
   bs_file_report report{};

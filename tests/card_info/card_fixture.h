@@ -5,6 +5,9 @@
 
 namespace identity_test {
 
-using Card = quelt::test::EmulatedCard;
+class Card : public quelt::test::EmulatedCard {
+ protected:
+  hl_handle closed{};  // a handle whose magic is not that of an open handle
+};
 
 }  // namespace identity_test

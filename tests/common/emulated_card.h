@@ -19,9 +19,6 @@
 
 namespace quelt::test {
 
-// The updater's open program: the open checks no versions.
-inline constexpr int updater_program = 14;
-
 // A logged record as its type; the part the board did not keep stays zero.
 template <class Record>
 Record record_of(const emu::RequestLogEntry& entry) {
@@ -82,6 +79,7 @@ class EmulatedCard : public ::testing::Test {
   }
 
   emu::Emulator& emulator() { return *emulator_; }
+  const emu::Emulator& emulator() const { return *emulator_; }
   emu::Board& board() { return emulator_->board(card_); }
   const emu::Board& board() const { return emulator_->board(card_); }
   emu::Board& board(std::size_t index) { return emulator_->board(index); }
@@ -128,8 +126,7 @@ class EmulatedCard : public ::testing::Test {
   }
 
   hl_handle* hl = nullptr;
-  hl_handle closed{};             // a handle whose magic is not that of an open handle
-  int program = updater_program;  // the open program of open() and open_card()
+  int program = HL_OPENPROGRAM_UPDATER;  // of open() and open_card(): no version check
 
  private:
   std::unique_ptr<emu::Emulator> emulator_;

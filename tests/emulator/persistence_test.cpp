@@ -51,7 +51,7 @@ TEST_F(Persistence, ALaterRunSeesWhatAnEarlierOneWrote) {
 TEST_F(Persistence, WritesAreInTheFileAtOnce) {
   start("velorahdmi:serial=5", dir);
   const fs::path file = dir / "velorahdmi-5-_dev_dremlo0.nv";
-  emu->board(0).nv("flash3", 0x800000)[7] = 0x00;  // as a part writes it: no save, no close
+  emulator().board(0).nv("flash3", 0x800000)[7] = 0x00;  // as a part writes it: no save, no close
   const int fd = open_board();
   std::vector<unsigned char> staging(8388608, 0);
   staging[0] = 0x42;

@@ -207,8 +207,7 @@ Outcome update(const Run& run = {}) {
   outcome.parts = parts_of(board);
   for (const auto& logged : board.log) {
     if (logged.code != HL_CMD_DEBUG) continue;
-    orvel_debug record{};
-    std::memcpy(&record, logged.record.data(), std::min(sizeof record, logged.record.size()));
+    const auto record = quelt::test::record_of<orvel_debug>(logged);
     outcome.accesses.push_back({record.debug, record.offset, record.value});
   }
   hl_close(hl);

@@ -17,10 +17,7 @@ using quelt::emu::PlxBridge;
 
 class BusRecord : public TarselBoard {
  protected:
-  void SetUp() override {
-    open();
-    board().log.whole_records = true;
-  }
+  void SetUp() override { open(); }
   // The last record as the driver took it: as much of it as its request uses, the rest zero.
   orvel_debug last_record() const {
     orvel_debug record{};

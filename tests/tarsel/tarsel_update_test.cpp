@@ -35,8 +35,8 @@ int slot_provider(bs_device_setup* psetup, unsigned int chipid, unsigned int* pt
 
 class TarselUpdate : public TarselBoard {
  protected:
-  void start(Keys keys = {}) {
-    open(std::move(keys));
+  void start(const std::string& keys = "") {
+    open(keys);
     entry.name = "Tarsel";
     entry.devtype = 28;
     entry.bitfile = slot_provider;
@@ -79,7 +79,7 @@ class TarselRevision : public TarselUpdate, public ::testing::WithParamInterface
 
 TEST_P(TarselRevision, ServesOnlyTheBridgeOfItsRevision) {
   const Revision& c = GetParam();
-  start({{"bridge", c.bridge}});
+  start(std::string("bridge=") + c.bridge);
   give(2, plx2);
   give(8, plx8);
   std::string out;
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(TarselUpdate, SingleBridgeChipOfTheOtherRevisionReturnsAtOnce) {
-  start({{"bridge", "0xCA"}});
+  start("bridge=0xCA");
   give(2, plx2);
   std::string out;
   EXPECT_EQ(update(2, &out), HL_OK);
@@ -157,7 +157,7 @@ class TarselOptionalParts : public TarselUpdate, public ::testing::WithParamInte
 
 TEST_P(TarselOptionalParts, AbsentPartCountsAsDone) {
   const Fitted& c = GetParam();
-  start({{"ralpresent", c.ral}, {"sdi3gpresent", c.sdi3g}});
+  start(std::string("ralpresent=") + c.ral + ",sdi3gpresent=" + c.sdi3g);
   Bytes ral(16, 0x70), sdi3g(16, 0x90);
   give(7, ral);
   give(9, sdi3g);
