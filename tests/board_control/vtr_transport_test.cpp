@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common/captured_output.h"
 #include "control_fixture.h"
 #include "emulator/answers/vtr_master_model.h"
 #include "queltoem/sleep.h"
@@ -154,9 +155,8 @@ TEST_F(VtrTransportTest, WaitsShowTheVtrTimecodeWhenAsked) {
   vtr().position = emu::frames_of_timecode(0x01000000) - 10;
   vtr().preroll_ticks = 0;
   ASSERT_EQ(hl_vtrmaster(hl, 35, 20), HL_OK);
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(ov_vtrwait(hl), HL_OK);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "VTRTC 01:00:00:00\nVTRTC 01:00:00:10\n");
+  EXPECT_EQ(printed([&] { EXPECT_EQ(ov_vtrwait(hl), HL_OK); }),
+            "VTRTC 01:00:00:00\nVTRTC 01:00:00:10\n");
 }
 
 }  // namespace

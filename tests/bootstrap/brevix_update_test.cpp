@@ -179,17 +179,17 @@ TEST_F(BrevixUpdate, NothingToProgramIsAFailure) {
 TEST_F(BrevixUpdate, ProgramRequestBounds) {
   quelt::emu::Board& board = open_board();
   std::vector<unsigned char> too_big(8388609, 1);
-  testing::internal::CaptureStdout();
+  CapturedOutput refusals;
   EXPECT_EQ(brevix_program(pbs, 3, 1, "big", too_big.data(), 8388609), HL_ERROR_BUFFER_TOLARGE);
   EXPECT_EQ(brevix_program(pbs, 3, 1, "empty", too_big.data(), 0), HL_ERROR_NODATA);
   EXPECT_EQ(brevix_program(pbs, 3, 1, "none", nullptr, 10), HL_ERROR_NODATA);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(refusals.text(), "");
   EXPECT_TRUE(sent(board, HL_CMD_JTAG).empty());
 
   const std::string long_text(300, 'd');
-  testing::internal::CaptureStdout();
+  CapturedOutput header;
   EXPECT_EQ(brevix_program(pbs, 3, 1, long_text.c_str(), too_big.data(), 8388608), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(header.text(),
             "  3 0.0.1.0\t8388608\t'" + std::string(255, 'd') + "'\n");
   EXPECT_EQ(board.nv_values()["flash3.description"], std::string(255, 'd'));
 }
@@ -201,9 +201,7 @@ TEST_F(BrevixUpdate, FlashCommandFollowsTheCardsDeviceType) {
   const unsigned char image[4] = {1, 2, 3, 4};
   for (const auto& [devtype, command] : commands) {
     pbs->devtype = devtype;
-    testing::internal::CaptureStdout();
-    brevix_program(pbs, 4, 0, "x", image, sizeof image);
-    testing::internal::GetCapturedStdout();
+    printed([&] { brevix_program(pbs, 4, 0, "x", image, sizeof image); });
     EXPECT_EQ(record_of<orvel_jtag>(sent(board, HL_CMD_JTAG).back()).command, command) << devtype;
   }
 }

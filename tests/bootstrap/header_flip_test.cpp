@@ -135,9 +135,8 @@ TEST_F(HeaderFlips, AFlippedVersionIsProgrammedAsItReads) {
   bs_file_report report{};
   HandleGuard h;
   ASSERT_EQ(load(h, report), 0);
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(brevix_update(pbs, &h.pbs->cards[0], 0xFFFFFFFF), 0);
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("Firmware upgrade succeeded."),
+  EXPECT_NE(printed([&] { EXPECT_EQ(brevix_update(pbs, &h.pbs->cards[0], 0xFFFFFFFF), 0); })
+                .find("Firmware upgrade succeeded."),
             std::string::npos);
   EXPECT_EQ(board.nv_values()["flash4.version"], std::to_string(0x00070104));
   const auto& area = board.nv("flash4", 0x100000);

@@ -24,9 +24,7 @@ class Update : public EmulatedCards {
   void SetUp() override { calls.clear(); }
 
   std::string update() {
-    testing::internal::CaptureStdout();
-    result = bs_update(pbs);
-    return testing::internal::GetCapturedStdout();
+    return printed([&] { result = bs_update(pbs); });
   }
   int result = -1;
 };
@@ -57,9 +55,9 @@ TEST_F(Update, EntryWithoutProgrammerIsPassedOver) {
   ScratchDir dir;
   write_bytes(dir / "cpld.bit", pattern(64, 1));
   bs_handle* loaded = nullptr;
-  testing::internal::CaptureStdout();
-  ASSERT_EQ(bs_flash_chip(&loaded, (dir / "cpld.bit").c_str(), 0), HL_ERROR_NOTIMPLEMENTED);
-  testing::internal::GetCapturedStdout();
+  printed([&] {
+    ASSERT_EQ(bs_flash_chip(&loaded, (dir / "cpld.bit").c_str(), 0), HL_ERROR_NOTIMPLEMENTED);
+  });
   start("velorahdmi", loaded);
   pbs->bnoprompt = 1;
   ASSERT_EQ(open(), 0);
@@ -80,11 +78,11 @@ TEST_F(Update, SilentFormsChooseByExactDeviceType) {
   ASSERT_EQ(open(), 0);
   hl_handle* card = pbs->hl;
 
-  testing::internal::CaptureStdout();
+  CapturedOutput output;
   EXPECT_EQ(bs_update_device(pbs, card), HL_ERROR_TIMEOUT);
   EXPECT_EQ(bs_update_device_chip(pbs, card, 1), HL_ERROR_TIMEOUT);
   EXPECT_EQ(bs_update_device_chip(pbs, card, 2), HL_ERROR_PARAMETER);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");  // nothing printed, nothing asked
+  EXPECT_EQ(output.text(), "");  // nothing printed, nothing asked
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0].chipid, 0xFFFFFFFFu);
   EXPECT_EQ(calls[1].chipid, 2u);  // chip index 1 is the second filled slot

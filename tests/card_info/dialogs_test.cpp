@@ -1,19 +1,22 @@
 #include <gtest/gtest.h>
 
+#include "common/captured_output.h"
 #include "queltoem/library_services.h"
 
 namespace {
 
+using quelt::test::printed;
+
 TEST(Dialogs, ReportsGoToStandardOutputAndTheProgramGoesOn) {
   char test[] = "size > 0";
   char file[] = "dma.cpp";
-  ::testing::internal::CaptureStdout();
-  ov_assert_dialog(test, file, 42);
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Assert Failed\nsize > 0\nFile:'dma.cpp':42");
+  EXPECT_EQ(printed([&] { ov_assert_dialog(test, file, 42); }),
+            "Assert Failed\nsize > 0\nFile:'dma.cpp':42");
 
-  ::testing::internal::CaptureStdout();
-  EXPECT_EQ(ov_error_dialog(const_cast<char*>("card %d: %s\n"), 3, "busy"), 0);
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "card 3: busy\n");
+  int res = -1;
+  EXPECT_EQ(printed([&] { res = ov_error_dialog(const_cast<char*>("card %d: %s\n"), 3, "busy"); }),
+            "card 3: busy\n");
+  EXPECT_EQ(res, 0);
 }
 
 }  // namespace

@@ -8,10 +8,13 @@
 #include <string>
 #include <thread>
 
+#include "common/captured_output.h"
 #include "fake_driver.h"
 #include "queltoem/requests.h"
 
 namespace {
+
+using quelt::test::CapturedOutput;
 
 constexpr std::uint32_t ticket = 9;
 
@@ -113,9 +116,9 @@ TEST_F(AsyncRequest, PollOutcomes) {
   for (const Case& c : cases) {
     slot.Offset = ticket;
     driver.poll_outcome(c.error);
-    testing::internal::CaptureStderr();
+    CapturedOutput errors(CapturedOutput::standard_error);
     EXPECT_EQ(ov_driver_poll(hl, nullptr, c.timeout, &slot), c.expected) << c.error;
-    const std::string printed = testing::internal::GetCapturedStderr();
+    const std::string printed = errors.text();
     if (c.assertion) {
       EXPECT_EQ(printed.rfind(std::string("Assert Failed\n") + c.assertion + "\nFile:'", 0), 0u)
           << printed;
@@ -135,9 +138,9 @@ TEST_F(AsyncRequest, PollForAnyTicketLearnsTheCompletedOne) {
 
   hl_overlapped_internal other{};
   hl->renderpoll.magic = 0;
-  testing::internal::CaptureStderr();
+  CapturedOutput errors(CapturedOutput::standard_error);
   EXPECT_EQ(ov_driver_poll(hl, nullptr, 10, &other), 0);
-  const std::string printed = testing::internal::GetCapturedStderr();
+  const std::string printed = errors.text();
   EXPECT_NE(printed.find("Assert Failed\nres == sizeof(*pmagic)\n"), std::string::npos) << printed;
   EXPECT_EQ(driver.polls().back().first, 0);
 }

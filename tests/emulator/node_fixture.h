@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "common/captured_output.h"
 #include "common/emulated_card.h"
 #include "common/scratch_dir.h"
 #include "emulator/emulator.h"
@@ -49,6 +50,7 @@ inline orvel_jtag program_request(std::uint32_t area, std::vector<unsigned char>
   return request;
 }
 
+using quelt::test::CapturedOutput;
 using quelt::test::ScratchDir;
 
 class NodeTest : public quelt::test::EmulatedCard {

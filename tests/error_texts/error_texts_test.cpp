@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "common/captured_output.h"
 #include "quelt_clib.h"
 
 namespace {
@@ -61,11 +62,11 @@ TEST(ErrorTexts, FailureTextForm) {
 }
 
 TEST(ErrorTexts, ErrorPrintWritesToStandardErrorOnly) {
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
+  quelt::test::CapturedOutput output;
+  quelt::test::CapturedOutput errors(quelt::test::CapturedOutput::standard_error);
   hl_errorprint(nullptr, 160);
-  std::string err = testing::internal::GetCapturedStderr();
-  std::string out = testing::internal::GetCapturedStdout();
+  std::string err = errors.text();
+  std::string out = output.text();
   EXPECT_EQ(err, "HL_ERROR_HLOPENSTRING. There is a syntax error in the hl_open() string.\n");
   EXPECT_EQ(out, "");
 }
