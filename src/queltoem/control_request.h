@@ -5,7 +5,8 @@
 #include <cstdint>
 
 #include "quelt_clib.h"
-#include "queltoem/handle_valid.h"
+#include "queltoem/handle_check.h"
+#include "queltoem/request_record.h"
 #include "queltoem/requests.h"
 
 namespace quelt {

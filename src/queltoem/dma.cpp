@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <new>
 
-#include "queltoem/handle_valid.h"
+#include "queltoem/handle_check.h"
 #include "queltoem/requests.h"
 
 namespace {

@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "queltoem/handle_valid.h"
+#include "queltoem/handle_check.h"
+#include "queltoem/request_record.h"
 #include "queltoem/queries.h"
 #include "queltoem/requests.h"
 #include "queltoem/text_copy.h"

@@ -2,7 +2,8 @@
 #include <cstring>
 
 #include "queltoem/build_stamp.h"
-#include "queltoem/handle_valid.h"
+#include "queltoem/handle_check.h"
+#include "queltoem/request_record.h"
 #include "queltoem/queries.h"
 #include "queltoem/requests.h"
 #include "queltoem/text_copy.h"
