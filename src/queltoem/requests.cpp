@@ -9,12 +9,6 @@
 
 namespace {
 
-// Debug ids that the library handles itself.
-constexpr std::uint32_t debug_register_read = 55;
-constexpr std::uint32_t debug_register_read_into = 114;
-constexpr std::uint32_t debug_batch_open = 115;
-constexpr std::uint32_t debug_batch_close = 116;
-
 // Request 16 commands that wait for a vertical sync and must not block other requests.
 constexpr std::uint32_t tick_wait_vsync = 5;
 constexpr std::uint32_t tick_wait_vsync_field = 6;
@@ -101,10 +95,10 @@ extern "C" int ov_driver_call(hl_handle* hl, int code, void* pointer) {
   std::uint32_t* deliver_to = nullptr;
   if (code == HL_CMD_DEBUG) {
     const std::uint32_t id = ov_request_word(record, debug_id_word);
-    if (id == debug_batch_open || id == debug_batch_close) return HL_OK;
+    if (id == HL_DEBUG_BATCH_OPEN || id == HL_DEBUG_BATCH_CLOSE) return HL_OK;
     // The reply address needs the whole of valuehigh; a shorter record goes out unchanged.
-    if (id == debug_register_read_into && ov_request_word_fits(record, debug_valuehigh_word)) {
-      reinterpret_cast<std::uint32_t*>(record)[debug_id_word] = debug_register_read;
+    if (id == HL_DEBUG_CSR_QUERY && ov_request_word_fits(record, debug_valuehigh_word)) {
+      reinterpret_cast<std::uint32_t*>(record)[debug_id_word] = HL_DEBUG_CSR_READ;
       deliver_to = reply_word(record);
     }
   }

@@ -17,7 +17,6 @@ namespace {
 constexpr unsigned int staging_size = 8388608;  // the driver reads this much, whatever the image
 constexpr unsigned int flashmap_base = 3;        // flash area of chip id 0
 constexpr unsigned int last_chipid = 2;
-constexpr std::uint32_t debug_flash_info = 73;
 
 struct FreeDeleter {
   void operator()(unsigned char* p) const { std::free(p); }
@@ -142,7 +141,7 @@ extern "C" int brevix_flash_info(bs_handle* pbs) {
   orvel_debug record{};
   record.base.cmd_size = sizeof record;
   record.base.cmd_magic = ORVEL_MAGIC;
-  record.debug = debug_flash_info;
+  record.debug = HL_DEBUG_FLASH_REFRESH;
   return ov_driver_call(pbs->hl, HL_CMD_DEBUG, &record);
 }
 

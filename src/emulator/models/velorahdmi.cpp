@@ -12,7 +12,6 @@ namespace {
 
 constexpr std::uint32_t flash_command = 15;       // what the driver takes for this device type
 constexpr std::uint32_t staging_limit = 8388608;  // the staging buffer a program request names
-constexpr std::uint32_t debug_flash_info = 73;
 constexpr std::size_t description_limit = 255;
 // What erasing and programming a MiB of SPI flash takes: 4 sectors of 520 ms and 2048 pages of
 // 340 us, about 2.7 s.
@@ -93,7 +92,7 @@ class Velorahdmi final : public Model {
   }
 
   int debug(Board& board, orvel_debug& record) override {
-    if (record.debug == debug_flash_info) refresh_flash_info(board);
+    if (record.debug == HL_DEBUG_FLASH_REFRESH) refresh_flash_info(board);
     return HL_OK;
   }
 
