@@ -334,6 +334,42 @@ enum hl_request_code {
 #define HL_QUERY_SERIALNUMBER 126  /**< the board's serial number */
 /** @} */
 
+/** @brief Device types: the values of #HL_QUERY_DEVTYPE, named by hl_support_devtype2string().
+ * Code 30 has no name. */
+enum hl_devtype {
+  HL_DEVTYPE_UNKNOWN = 0,
+  HL_DEVTYPE_HARLO1 = 1,
+  HL_DEVTYPE_HARLO2 = 2,
+  HL_DEVTYPE_FELTOVIDEO = 3,
+  HL_DEVTYPE_FELTOVIDEO_RGB = 4,
+  HL_DEVTYPE_ZINNET = 5,
+  HL_DEVTYPE_ORVEL = 6,
+  HL_DEVTYPE_CRANDEL = 7,
+  HL_DEVTYPE_HOBRIN = 8,
+  HL_DEVTYPE_FELTOVISION = 9,
+  HL_DEVTYPE_FELTOSERVER = 10,
+  HL_DEVTYPE_PLENWORK = 11,
+  HL_DEVTYPE_HDVARNELPRO = 12,
+  HL_DEVTYPE_HDMASKEL = 13,
+  HL_DEVTYPE_SDVARNELPRO = 14,
+  HL_DEVTYPE_SDMASKEL = 15,
+  HL_DEVTYPE_HDKELVO = 16,
+  HL_DEVTYPE_SDKELVO = 17,
+  HL_DEVTYPE_RENDAMO = 18,
+  HL_DEVTYPE_PELLICOR = 19,
+  HL_DEVTYPE_BREVI = 20,
+  HL_DEVTYPE_DREMLO = 21,
+  HL_DEVTYPE_VELORA = 22,
+  HL_DEVTYPE_BREVIX = 23,
+  HL_DEVTYPE_BREVIRAW = 24,
+  HL_DEVTYPE_VELORA_LT = 25,
+  HL_DEVTYPE_VELORA_HDMI = 26,
+  HL_DEVTYPE_GANTREL = 27,
+  HL_DEVTYPE_DREMLO2 = 28,
+  HL_DEVTYPE_DREMLOLT = 29,
+  HL_DEVTYPE_BREVI3 = 31
+};
+
 /** @name Query codes with value names
  * Queries whose value, or whose quantity, hl_query_value2string() names. */
 /** @{ */

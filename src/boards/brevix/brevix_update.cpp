@@ -27,7 +27,8 @@ struct FlashCommand {
   std::uint32_t command;
 };
 constexpr FlashCommand flash_commands[] = {
-    {22, 13}, {23, 12}, {24, 11}, {25, 14}, {26, 15}, {27, 16},
+    {HL_DEVTYPE_VELORA, 13},    {HL_DEVTYPE_BREVIX, 12},      {HL_DEVTYPE_BREVIRAW, 11},
+    {HL_DEVTYPE_VELORA_LT, 14}, {HL_DEVTYPE_VELORA_HDMI, 15}, {HL_DEVTYPE_GANTREL, 16},
 };
 
 std::uint32_t flashcommand(int devtype) {

@@ -68,7 +68,7 @@ class Velorahdmi final : public Model {
 
   Identity defaults() const override {
     Identity identity;
-    identity.devtype = 26;
+    identity.devtype = HL_DEVTYPE_VELORA_HDMI;
     identity.epld = 0x00030100;  // 3.1.0.0
     return identity;
   }
