@@ -19,9 +19,6 @@ constexpr std::array<int, 11> accepted_openprograms = {1, 2, 3, 4, 7, 8, 11, 12,
 constexpr std::array<int, 3> version_exempt_openprograms = {13, 14, 15};
 constexpr std::array<int, 2> emberkit_exempt_openprograms = {8, 11};
 
-constexpr int devtype_usb = -1;
-constexpr int devtype_emberkit = 24;
-
 // Open type bits that make the handle a VTR slave handle.
 constexpr int opentype_vtrslave = 0xF0;
 constexpr int vtrslave_option_ready = 46;
@@ -40,7 +37,7 @@ bool openprogram_accepted(int openprogram) {
 
 bool version_check_exempt(int openprogram, int devtype) {
   return contains(version_exempt_openprograms, openprogram) ||
-         (devtype == devtype_emberkit && contains(emberkit_exempt_openprograms, openprogram));
+         (devtype == ov_devtype_emberkit && contains(emberkit_exempt_openprograms, openprogram));
 }
 
 bool driver_version_fits(int driverversion) {
@@ -49,7 +46,7 @@ bool driver_version_fits(int driverversion) {
 }
 
 int open_transport(hl_handle* hl, const ov_open_setup& setup, int spare) {
-  if (setup.devtype == devtype_usb) {
+  if (setup.devtype == ov_devtype_usb) {
     const int result = usb_driver_open(hl, hl->id, 0, spare);
     if (result == HL_OK) hl->usbdriver = 1;
     return result;
