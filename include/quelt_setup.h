@@ -321,6 +321,19 @@ enum hl_request_code {
 #define HL_DEBUG_BATCH_CLOSE 116
 /** @} */
 
+/** @name Program request
+ * Request #HL_CMD_JTAG (orvel_jtag): the size of the staging buffer, and the flash command that
+ * the driver takes for each device type (hl_devtype). */
+/** @{ */
+#define HL_JTAG_STAGING_SIZE 8388608 /**< orvel_jtag::data_size, whatever the image's length */
+#define HL_JTAG_FLASH_VELORA 13      /**< orvel_jtag::command for #HL_DEVTYPE_VELORA */
+#define HL_JTAG_FLASH_BREVIX 12      /**< for #HL_DEVTYPE_BREVIX */
+#define HL_JTAG_FLASH_BREVIRAW 11    /**< for #HL_DEVTYPE_BREVIRAW */
+#define HL_JTAG_FLASH_VELORA_LT 14   /**< for #HL_DEVTYPE_VELORA_LT */
+#define HL_JTAG_FLASH_VELORA_HDMI 15 /**< for #HL_DEVTYPE_VELORA_HDMI */
+#define HL_JTAG_FLASH_GANTREL 16     /**< for #HL_DEVTYPE_GANTREL */
+/** @} */
+
 /** @name Query codes
  * The `cmd` of hl_query(). Two codes are answered by the library itself; every other code goes
  * to the driver, which decides whether it knows it. */

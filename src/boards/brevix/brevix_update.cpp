@@ -14,8 +14,7 @@
 
 namespace {
 
-constexpr unsigned int staging_size = 8388608;  // the driver reads this much, whatever the image
-constexpr unsigned int flashmap_base = 3;        // flash area of chip id 0
+constexpr unsigned int flashmap_base = 3;  // flash area of chip id 0
 constexpr unsigned int last_chipid = 2;
 
 struct FreeDeleter {
@@ -27,8 +26,12 @@ struct FlashCommand {
   std::uint32_t command;
 };
 constexpr FlashCommand flash_commands[] = {
-    {HL_DEVTYPE_VELORA, 13},    {HL_DEVTYPE_BREVIX, 12},      {HL_DEVTYPE_BREVIRAW, 11},
-    {HL_DEVTYPE_VELORA_LT, 14}, {HL_DEVTYPE_VELORA_HDMI, 15}, {HL_DEVTYPE_GANTREL, 16},
+    {HL_DEVTYPE_VELORA, HL_JTAG_FLASH_VELORA},
+    {HL_DEVTYPE_BREVIX, HL_JTAG_FLASH_BREVIX},
+    {HL_DEVTYPE_BREVIRAW, HL_JTAG_FLASH_BREVIRAW},
+    {HL_DEVTYPE_VELORA_LT, HL_JTAG_FLASH_VELORA_LT},
+    {HL_DEVTYPE_VELORA_HDMI, HL_JTAG_FLASH_VELORA_HDMI},
+    {HL_DEVTYPE_GANTREL, HL_JTAG_FLASH_GANTREL},
 };
 
 std::uint32_t flashcommand(int devtype) {
@@ -60,7 +63,7 @@ int gather_images(bs_device_setup* psetup, unsigned int first, unsigned int last
       return res;
     if (!image.start || image.length == 0) continue;
     // The driver reports no flash area sizes; the staging buffer bounds every image.
-    if (image.length > staging_size) return HL_ERROR_BUFFER_TOLARGE;
+    if (image.length > HL_JTAG_STAGING_SIZE) return HL_ERROR_BUFFER_TOLARGE;
     image.description[BS_DESCRIPTION_SIZE - 1] = '\0';
     images.push_back(image);
   }
@@ -110,11 +113,11 @@ extern "C" int brevix_program(bs_handle* pbs, unsigned int flashmap, unsigned in
                               unsigned int buffersize) {
   if (!pbs) return HL_ERROR_PARAMETER;
   if (!buffer || buffersize == 0) return HL_ERROR_NODATA;
-  if (buffersize > staging_size) return HL_ERROR_BUFFER_TOLARGE;
+  if (buffersize > HL_JTAG_STAGING_SIZE) return HL_ERROR_BUFFER_TOLARGE;
 
   // calloc: the zeros past the image cost no memory until something writes there.
   const std::unique_ptr<unsigned char, FreeDeleter> staging(
-      static_cast<unsigned char*>(std::calloc(staging_size, 1)));
+      static_cast<unsigned char*>(std::calloc(HL_JTAG_STAGING_SIZE, 1)));
   if (!staging) return HL_ERROR_MALLOC;
   std::memcpy(staging.get(), buffer, buffersize);
   char text[BS_DESCRIPTION_SIZE] = {};
@@ -125,7 +128,7 @@ extern "C" int brevix_program(bs_handle* pbs, unsigned int flashmap, unsigned in
   record.base.cmd_magic = ORVEL_MAGIC;
   record.data_addr = reinterpret_cast<std::uintptr_t>(staging.get());
   record.description = reinterpret_cast<std::uintptr_t>(text);
-  record.data_size = staging_size;
+  record.data_size = HL_JTAG_STAGING_SIZE;
   record.command = flashcommand(pbs->devtype);
   record.chip = flashmap;
   record.version = version;

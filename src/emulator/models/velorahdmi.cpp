@@ -10,8 +10,6 @@ namespace quelt::emu {
 
 namespace {
 
-constexpr std::uint32_t flash_command = 15;       // what the driver takes for this device type
-constexpr std::uint32_t staging_limit = 8388608;  // the staging buffer a program request names
 constexpr std::size_t description_limit = 255;
 // What erasing and programming a MiB of SPI flash takes: 4 sectors of 520 ms and 2048 pages of
 // 340 us, about 2.7 s.
@@ -100,8 +98,8 @@ class Velorahdmi final : public Model {
   // The area, command and staging size are checked before any byte of the caller is read.
   int program(Board& board, const orvel_jtag& record) {
     const FlashArea* area = find_area(record.chip);
-    if (!area || record.command != flash_command) return HL_ERROR_UNKNOWNFLASH;
-    if (record.data_addr == 0 || record.data_size == 0 || record.data_size > staging_limit)
+    if (!area || record.command != HL_JTAG_FLASH_VELORA_HDMI) return HL_ERROR_UNKNOWNFLASH;
+    if (record.data_addr == 0 || record.data_size == 0 || record.data_size > HL_JTAG_STAGING_SIZE)
       return HL_ERROR_PARAMETER;
     const auto* staging = reinterpret_cast<const unsigned char*>(record.data_addr);
     if (overflows(staging, record.data_size, area->size)) return HL_ERROR_FLASH_WRITE;
