@@ -350,37 +350,37 @@ enum hl_request_code {
 /** @brief Device types: the values of #HL_QUERY_DEVTYPE, named by hl_support_devtype2string().
  * Code 30 has no name. */
 enum hl_devtype {
-  HL_DEVTYPE_UNKNOWN = 0,
-  HL_DEVTYPE_HARLO1 = 1,
-  HL_DEVTYPE_HARLO2 = 2,
-  HL_DEVTYPE_FELTOVIDEO = 3,
-  HL_DEVTYPE_FELTOVIDEO_RGB = 4,
-  HL_DEVTYPE_ZINNET = 5,
-  HL_DEVTYPE_ORVEL = 6,
-  HL_DEVTYPE_CRANDEL = 7,
-  HL_DEVTYPE_HOBRIN = 8,
-  HL_DEVTYPE_FELTOVISION = 9,
-  HL_DEVTYPE_FELTOSERVER = 10,
-  HL_DEVTYPE_PLENWORK = 11,
-  HL_DEVTYPE_HDVARNELPRO = 12,
-  HL_DEVTYPE_HDMASKEL = 13,
-  HL_DEVTYPE_SDVARNELPRO = 14,
-  HL_DEVTYPE_SDMASKEL = 15,
-  HL_DEVTYPE_HDKELVO = 16,
-  HL_DEVTYPE_SDKELVO = 17,
-  HL_DEVTYPE_RENDAMO = 18,
-  HL_DEVTYPE_PELLICOR = 19,
-  HL_DEVTYPE_BREVI = 20,
-  HL_DEVTYPE_DREMLO = 21,
-  HL_DEVTYPE_VELORA = 22,
-  HL_DEVTYPE_BREVIX = 23,
-  HL_DEVTYPE_BREVIRAW = 24,
-  HL_DEVTYPE_VELORA_LT = 25,
-  HL_DEVTYPE_VELORA_HDMI = 26,
-  HL_DEVTYPE_GANTREL = 27,
-  HL_DEVTYPE_DREMLO2 = 28,
-  HL_DEVTYPE_DREMLOLT = 29,
-  HL_DEVTYPE_BREVI3 = 31
+  HL_DEVTYPE_UNKNOWN = 0,        /**< "Unknown" */
+  HL_DEVTYPE_HARLO1 = 1,         /**< "Harlo-1" */
+  HL_DEVTYPE_HARLO2 = 2,         /**< "Harlo-2" */
+  HL_DEVTYPE_FELTOVIDEO = 3,     /**< "FeltoVideo" */
+  HL_DEVTYPE_FELTOVIDEO_RGB = 4, /**< "FeltoVideo-RGB" */
+  HL_DEVTYPE_ZINNET = 5,         /**< "Zinnet" */
+  HL_DEVTYPE_ORVEL = 6,          /**< "Orvel" */
+  HL_DEVTYPE_CRANDEL = 7,        /**< "Crandel" */
+  HL_DEVTYPE_HOBRIN = 8,         /**< "Hobrin" */
+  HL_DEVTYPE_FELTOVISION = 9,    /**< "FeltoVision" */
+  HL_DEVTYPE_FELTOSERVER = 10,   /**< "FeltoServer" */
+  HL_DEVTYPE_PLENWORK = 11,      /**< "PlenWork" */
+  HL_DEVTYPE_HDVARNELPRO = 12,   /**< "HDVarnelPRO" */
+  HL_DEVTYPE_HDMASKEL = 13,      /**< "HDMaskel" */
+  HL_DEVTYPE_SDVARNELPRO = 14,   /**< "SDVarnelPRO" */
+  HL_DEVTYPE_SDMASKEL = 15,      /**< "SDMaskel" */
+  HL_DEVTYPE_HDKELVO = 16,       /**< "HDKelvo" */
+  HL_DEVTYPE_SDKELVO = 17,       /**< "SDKelvo" */
+  HL_DEVTYPE_RENDAMO = 18,       /**< "Rendamo" */
+  HL_DEVTYPE_PELLICOR = 19,      /**< "Pellicor" */
+  HL_DEVTYPE_BREVI = 20,         /**< "Brevi" */
+  HL_DEVTYPE_DREMLO = 21,        /**< "Dremlo" */
+  HL_DEVTYPE_VELORA = 22,        /**< "Velora" */
+  HL_DEVTYPE_BREVIX = 23,        /**< "BreviX" */
+  HL_DEVTYPE_BREVIRAW = 24,      /**< "BreviRAW" */
+  HL_DEVTYPE_VELORA_LT = 25,     /**< "Velora LT" */
+  HL_DEVTYPE_VELORA_HDMI = 26,   /**< "Velora HDMI" */
+  HL_DEVTYPE_GANTREL = 27,       /**< "Gantrel" */
+  HL_DEVTYPE_DREMLO2 = 28,       /**< "Dremlo2" */
+  HL_DEVTYPE_DREMLOLT = 29,      /**< "DremloLT" */
+  HL_DEVTYPE_BREVI3 = 31,        /**< "Brevi3" */
 };
 
 /** @name Query codes with value names
