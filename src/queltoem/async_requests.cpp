@@ -1,6 +1,7 @@
 // Asynchronous requests: post, poll, collect, cancel, coordinated by the renderpoll group.
 #include <cstdint>
 
+#include "queltoem/handle_check.h"
 #include "queltoem/platform_unix.h"
 #include "queltoem/request_exchange.h"
 #include "queltoem/requests.h"
@@ -13,12 +14,6 @@ hl_overlapped_internal* slot_or_default(hl_handle* hl, hl_overlapped_internal* s
 }
 
 int* ticket_of(hl_overlapped_internal* slot) { return reinterpret_cast<int*>(&slot->Offset); }
-
-int handle_check(const hl_handle* hl) {
-  if (!hl) return HL_ERROR_HLNULL;
-  if (hl->magic != HL_MAGIC) return HL_ERROR_HLMAGIC;
-  return HL_OK;
-}
 
 int issue(hl_handle* hl, int code, orvel_base* record, hl_overlapped_internal* slot) {
   slot->Internal = record;
@@ -97,7 +92,7 @@ extern "C" int ov_driver_post(hl_handle* hl, int code, orvel_base* pointer,
 
 extern "C" int ov_driver_poll(hl_handle* hl, void* /*pointer*/, int timeout,
                               hl_overlapped_internal* overlapped) {
-  if (const int refused = handle_check(hl)) return refused;
+  if (const int refused = quelt::handle_error(hl)) return refused;
   hl_overlapped_internal* slot = slot_or_default(hl, overlapped);
   auto& rp = hl->renderpoll;
 
@@ -123,7 +118,7 @@ extern "C" int ov_driver_poll(hl_handle* hl, void* /*pointer*/, int timeout,
 
 extern "C" int ov_driver_ready(hl_handle* hl, void* pointer, hl_overlapped_internal* overlapped,
                                int res) {
-  if (const int refused = handle_check(hl)) return refused;
+  if (const int refused = quelt::handle_error(hl)) return refused;
   hl_overlapped_internal* slot = slot_or_default(hl, overlapped);
   int result = res;
   if (res == HL_ACTIVE) {

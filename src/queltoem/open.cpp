@@ -8,6 +8,7 @@
 #include <span>
 #include <string_view>
 
+#include "queltoem/handle_check.h"
 #include "queltoem/mapping.h"
 #include "queltoem/open_string.h"
 #include "queltoem/platform_unix.h"
@@ -159,8 +160,7 @@ extern "C" hl_handle* internal_hl_internal_open(const char* setup) {
 extern "C" hl_handle* hl_open(const char* setup) { return internal_hl_internal_open(setup); }
 
 extern "C" int ov_driver_close(hl_handle* hl) {
-  if (!hl) return HL_ERROR_HLNULL;
-  if (hl->magic != HL_MAGIC) return HL_ERROR_HLMAGIC;
+  if (const int refused = quelt::handle_error(hl)) return refused;
   hl_vtrslave_vdcpmemory_unmap(hl);
   hl_shared_streambuffer_unmap(hl);
   hl->magic = 0;
@@ -174,8 +174,7 @@ extern "C" int ov_driver_close(hl_handle* hl) {
 }
 
 extern "C" int hl_close(hl_handle* hl) {
-  if (!hl) return HL_ERROR_HLNULL;
-  if (hl->magic != HL_MAGIC) return HL_ERROR_HLMAGIC;
+  if (const int refused = quelt::handle_error(hl)) return refused;
   ov_driver_close(hl);
   return HL_OK;
 }

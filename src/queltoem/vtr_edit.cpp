@@ -53,7 +53,7 @@ int hl_vtrcontrol(hl_handle* hl, int binput, int init, int tc, int nframes, int*
                   int flags) {
   if (hl == nullptr) return HL_ERROR_HLNULL;
   uint64_t when = pwhen != nullptr ? static_cast<uint64_t>(static_cast<int64_t>(*pwhen)) : 0;
-  if (hl->magic != HL_MAGIC) when = 0;
+  if (quelt::handle_error(hl)) when = 0;
   const int result =
       hl_vtrcontrol64(hl, binput, init, tc, nframes, pwhen != nullptr ? &when : nullptr, pvtrtc, flags);
   quelt::store(pwhen, static_cast<int>(quelt::low32(when)));
