@@ -63,6 +63,10 @@ int hl_vtrslave_get(hl_handle* hl, int option, int* pvalue) {
   return result;
 }
 
+int hl_vtrslave_set(hl_handle* hl, int option, int value) {
+  return quelt::option_request(hl, HL_OPTIONCMD_SLAVE_SET, option, value);
+}
+
 int hl_slave(hl_handle* hl, int mode) {
   if (const int state = quelt::handle_error(hl)) return state;
   const auto* found = std::ranges::find(slave_modes, mode, &SlaveMode::mode);
