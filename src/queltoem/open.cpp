@@ -12,6 +12,7 @@
 #include "queltoem/mapping.h"
 #include "queltoem/open_string.h"
 #include "queltoem/platform_unix.h"
+#include "queltoem/request_record.h"
 #include "queltoem/usb_transport.h"
 
 namespace {
@@ -57,9 +58,7 @@ int open_transport(hl_handle* hl, const ov_open_setup& setup, int spare) {
 
 // Exchanges the open request (no lock, no sleep retry) and keeps it in openirp.
 int exchange_open_request(hl_handle* hl, const ov_open_setup& setup, orvel_open& irp) {
-  irp = {};
-  irp.base.cmd_size = sizeof irp;
-  irp.base.cmd_magic = ORVEL_MAGIC;
+  irp = quelt::request_record<orvel_open>();
   irp.base.cmd_code = HL_CMD_OPEN;
   irp.openprogram = static_cast<std::uint32_t>(setup.openprogram);
   irp.opentype = static_cast<std::uint32_t>(setup.opentype);

@@ -5,11 +5,17 @@
 
 namespace quelt {
 
+// Stamps the header of a record that its caller has zeroed.
+template <class Record>
+void stamp_request(Record& record) {
+  record.base.cmd_size = sizeof(Record);
+  record.base.cmd_magic = ORVEL_MAGIC;
+}
+
 template <class Record>
 Record request_record() {
   Record record{};
-  record.base.cmd_size = sizeof(Record);
-  record.base.cmd_magic = ORVEL_MAGIC;
+  stamp_request(record);
   return record;
 }
 

@@ -9,6 +9,7 @@
 
 #include "bootstrap/version_status.h"
 #include "bootstrap/version_word.h"
+#include "queltoem/request_record.h"
 #include "queltoem/requests.h"
 #include "quelt_bootstrap.h"
 
@@ -123,9 +124,7 @@ extern "C" int brevix_program(bs_handle* pbs, unsigned int flashmap, unsigned in
   char text[BS_DESCRIPTION_SIZE] = {};
   if (description) std::strncpy(text, description, sizeof text - 1);
 
-  orvel_jtag record{};
-  record.base.cmd_size = sizeof record;
-  record.base.cmd_magic = ORVEL_MAGIC;
+  auto record = quelt::request_record<orvel_jtag>();
   record.data_addr = reinterpret_cast<std::uintptr_t>(staging.get());
   record.description = reinterpret_cast<std::uintptr_t>(text);
   record.data_size = HL_JTAG_STAGING_SIZE;
@@ -142,9 +141,7 @@ extern "C" int brevix_program(bs_handle* pbs, unsigned int flashmap, unsigned in
 
 extern "C" int brevix_flash_info(bs_handle* pbs) {
   if (!pbs) return HL_ERROR_PARAMETER;
-  orvel_debug record{};
-  record.base.cmd_size = sizeof record;
-  record.base.cmd_magic = ORVEL_MAGIC;
+  auto record = quelt::request_record<orvel_debug>();
   record.debug = HL_DEBUG_FLASH_REFRESH;
   return ov_driver_call(pbs->hl, HL_CMD_DEBUG, &record);
 }
