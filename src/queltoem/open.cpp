@@ -14,6 +14,7 @@
 #include "queltoem/platform_unix.h"
 #include "queltoem/request_record.h"
 #include "queltoem/usb_transport.h"
+#include "support/version_word.h"
 
 namespace {
 
@@ -43,8 +44,8 @@ bool version_check_exempt(int openprogram, int devtype) {
 }
 
 bool driver_version_fits(int driverversion) {
-  const auto version = static_cast<unsigned>(driverversion);
-  return ((version >> 16) & 0xFF) == driver_major && ((version >> 8) & 0xFF) == driver_minor;
+  const auto version = quelt::support::version_parts(static_cast<std::uint32_t>(driverversion));
+  return version.major == driver_major && version.minor == driver_minor;
 }
 
 int open_transport(hl_handle* hl, const ov_open_setup& setup, int spare) {

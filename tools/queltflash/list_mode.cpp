@@ -7,7 +7,7 @@
 
 #include "bootstrap/board_table.h"
 #include "bootstrap/version_status.h"
-#include "bootstrap/version_word.h"
+#include "support/version_word.h"
 #include "card_scan.h"
 #include "exit_status.h"
 #include "quelt_support.h"
@@ -15,7 +15,7 @@
 namespace queltflash {
 namespace {
 
-using quelt::bootstrap::version_text;
+using quelt::support::version_text;
 
 // Far more modules than a board carries; only a driver gone wrong reports more.
 constexpr std::size_t module_limit = 1024;
@@ -23,11 +23,6 @@ constexpr std::size_t module_limit = 1024;
 template <std::size_t N>
 std::string bounded_text(const char (&field)[N]) {
   return std::string(field, strnlen(field, N));
-}
-
-std::uint32_t release_word(const hl_version& record) {
-  const auto& v = record.release.v;
-  return quelt::bootstrap::version_word(v.major, v.minor, v.patch, v.fix);
 }
 
 // The images of the table entry that would update the card, each with whether the card
@@ -61,7 +56,7 @@ ListedCard read_card(bs_handle* pbs, unsigned int index) {
       pbs->hl, module_limit, [&](int device, int module, const hl_version& record) {
         records.push_back(record);
         card.modules.push_back({device, module, bounded_text(record.module),
-                                release_word(record), bounded_text(record.comment)});
+                                quelt::support::release_word(record), bounded_text(record.comment)});
         return 0;
       });
   if (res != HL_OK) {

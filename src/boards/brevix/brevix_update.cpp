@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bootstrap/version_status.h"
-#include "bootstrap/version_word.h"
+#include "support/version_word.h"
 #include "queltoem/request_record.h"
 #include "queltoem/requests.h"
 #include "quelt_bootstrap.h"
@@ -73,7 +73,7 @@ int gather_images(bs_device_setup* psetup, unsigned int first, unsigned int last
 
 void announce(const bs_handle* pbs, unsigned int version) {
   std::printf("Upgrading card s/n %d to firmware %s. This may take several minutes.\n", pbs->serial,
-              quelt::bootstrap::version_text(version).c_str());
+              quelt::support::version_text(version).c_str());
   std::printf("Please make sure the computer is NOT powered down during the upgrade procedure.\n\n");
 }
 
@@ -132,7 +132,7 @@ extern "C" int brevix_program(bs_handle* pbs, unsigned int flashmap, unsigned in
   record.chip = flashmap;
   record.version = version;
 
-  std::printf("  %u %s\t%u\t'%s'\n", flashmap, quelt::bootstrap::version_text(version).c_str(),
+  std::printf("  %u %s\t%u\t'%s'\n", flashmap, quelt::support::version_text(version).c_str(),
               buffersize, text);
   // The request takes long: the user sees what is being written, also through a pipe.
   std::fflush(stdout);

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "bootstrap/version_word.h"
+#include "support/version_word.h"
 #include "quelt_bootstrap.h"
 
 namespace {
@@ -39,7 +39,7 @@ extern "C" int brevix_scan_version(const char* version) {
   if (!version) return 0;
   int major = 0, minor = 0, patch = 0, fix = 0;
   if (std::sscanf(version, "%d.%d.%d.%d", &major, &minor, &patch, &fix) < 1) return 0;
-  return static_cast<int>(quelt::bootstrap::version_word(
+  return static_cast<int>(quelt::support::version_word(
       static_cast<unsigned>(major), static_cast<unsigned>(minor), static_cast<unsigned>(patch),
       static_cast<unsigned>(fix)));
 }
@@ -52,6 +52,6 @@ extern "C" int jedec_scan_version(const char* version) {
   unsigned components[4] = {};
   for (std::size_t i = 0; i < length; ++i)
     components[i] = static_cast<unsigned char>(version[i] - '0');
-  return static_cast<int>(quelt::bootstrap::version_word(components[0], components[1],
+  return static_cast<int>(quelt::support::version_word(components[0], components[1],
                                                          components[2], components[3]));
 }

@@ -5,6 +5,7 @@
 #include "emulator/answers/status_fields.h"
 #include "emulator/handlers.h"
 #include "quelt_setup.h"
+#include "support/version_word.h"
 
 namespace quelt::emu {
 
@@ -56,7 +57,7 @@ int answer_memoryinfo(Board& board, Exchange& exchange) {
 int answer_version(Board& board, Exchange& exchange) {
   auto* version = exchange.as<orvel_version>();
   if (version == nullptr) return HL_ERROR_PARAMETER;
-  const VersionParts driver = version_parts(board.driverversion);
+  const support::VersionParts driver = support::version_parts(board.driverversion);
   version->version_major = driver.major;
   version->version_minor = driver.minor;
   version->version_patch = driver.patch;
