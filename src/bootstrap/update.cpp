@@ -2,8 +2,8 @@
 #include <cstdio>
 
 #include "bootstrap/board_table.h"
-#include "support/version_word.h"
 #include "quelt_support.h"
+#include "support/version_word.h"
 
 namespace quelt::bootstrap {
 

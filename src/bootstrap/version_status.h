@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstring>
 
-#include "support/version_word.h"
 #include "quelt_clib.h"
+#include "support/version_word.h"
 
 namespace quelt::bootstrap {
 

@@ -1,7 +1,7 @@
 // The list of -l as one JSON document, for scripts that decide what to update.
-#include "support/version_word.h"
 #include "json_writer.h"
 #include "list_mode.h"
+#include "support/version_word.h"
 
 namespace queltflash {
 namespace {

@@ -7,10 +7,10 @@
 
 #include "bootstrap/board_table.h"
 #include "bootstrap/version_status.h"
-#include "support/version_word.h"
 #include "card_scan.h"
 #include "exit_status.h"
 #include "quelt_support.h"
+#include "support/version_word.h"
 
 namespace queltflash {
 namespace {

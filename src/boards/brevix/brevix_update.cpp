@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "bootstrap/version_status.h"
-#include "support/version_word.h"
+#include "quelt_bootstrap.h"
 #include "queltoem/request_record.h"
 #include "queltoem/requests.h"
-#include "quelt_bootstrap.h"
+#include "support/version_word.h"
 
 namespace {
 

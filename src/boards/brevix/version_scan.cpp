@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "support/version_word.h"
 #include "quelt_bootstrap.h"
+#include "support/version_word.h"
 
 namespace {
 
