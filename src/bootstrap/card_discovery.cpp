@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "boards/version_status.h"
 #include "bootstrap/board_table.h"
-#include "bootstrap/version_status.h"
 #include "support/version_word.h"
 
 namespace {
@@ -48,7 +48,7 @@ void append_chip_version(bs_handle* pbs, const hl_version& record) {
 
 int read_chip_versions(bs_handle* pbs) {
   pbs->chipversioncount = 0;
-  return quelt::bootstrap::walk_version_status(pbs->hl, BS_CHIP_VERSIONS,
+  return quelt::boards::walk_version_status(pbs->hl, BS_CHIP_VERSIONS,
                                                [pbs](int, int, const hl_version& record) {
                                                  append_chip_version(pbs, record);
                                                  return HL_OK;

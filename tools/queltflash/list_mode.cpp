@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "boards/version_status.h"
 #include "bootstrap/board_table.h"
-#include "bootstrap/version_status.h"
 #include "card_scan.h"
 #include "exit_status.h"
 #include "quelt_support.h"
@@ -36,8 +36,8 @@ void list_images(bs_handle* pbs, const std::vector<hl_version>& records, ListedC
         ListedImage listed{chipid, image.version, image.description, image.length};
         for (const hl_version& record : records)
           listed.up_to_date = listed.up_to_date ||
-                              (quelt::bootstrap::names_image(record, image.description) &&
-                               quelt::bootstrap::same_release(record, image.version));
+                              (quelt::boards::names_image(record, image.description) &&
+                               quelt::boards::same_release(record, image.version));
         card.images.push_back(listed);
         return 0;
       });
@@ -52,7 +52,7 @@ ListedCard read_card(bs_handle* pbs, unsigned int index) {
   card.serial = static_cast<unsigned int>(pbs->serial);
   card.hardware = static_cast<std::uint32_t>(pbs->version);
   std::vector<hl_version> records;
-  const int res = quelt::bootstrap::walk_version_status(
+  const int res = quelt::boards::walk_version_status(
       pbs->hl, module_limit, [&](int device, int module, const hl_version& record) {
         records.push_back(record);
         card.modules.push_back({device, module, bounded_text(record.module),

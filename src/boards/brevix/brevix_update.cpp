@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "bootstrap/version_status.h"
+#include "boards/version_status.h"
 #include "quelt_bootstrap.h"
 #include "queltoem/request_record.h"
 #include "queltoem/requests.h"
@@ -148,7 +148,7 @@ extern "C" int brevix_flash_info(bs_handle* pbs) {
 
 extern "C" int brevix_verify(bs_handle* pbs, const char* description, unsigned int version) {
   if (!pbs || !description) return HL_ERROR_PARAMETER;
-  using namespace quelt::bootstrap;
+  using namespace quelt::boards;
   return walk_version_status(pbs->hl, SIZE_MAX, [&](int, int, const hl_version& record) {
     const bool stale = names_image(record, description) && !same_release(record, version);
     return stale ? HL_ERROR_FLASH_VERIFY : HL_OK;

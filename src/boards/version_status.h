@@ -7,7 +7,7 @@
 #include "quelt_clib.h"
 #include "support/version_word.h"
 
-namespace quelt::bootstrap {
+namespace quelt::boards {
 
 // Calls visit(device, module, record) for every module that the version status reports, at
 // most `limit` of them: device 0 module 0 gives the device count, module 0 of every device
@@ -47,4 +47,4 @@ inline bool same_release(const hl_version& record, unsigned int version) {
   return support::release_word(record) == version;
 }
 
-}  // namespace quelt::bootstrap
+}  // namespace quelt::boards
