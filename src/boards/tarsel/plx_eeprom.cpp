@@ -1,6 +1,7 @@
 // The PLX bridge's serial EEPROM, written and verified through the bridge's registers.
 #include <cstdio>
 
+#include "boards/tarsel/plx_eeprom_commands.h"
 #include "boards/tarsel/tarsel_protocols.h"
 
 using quelt::boards::PartState;
@@ -10,15 +11,7 @@ using quelt::tarsel::with_newline;
 
 namespace {
 
-constexpr unsigned int kEepromControl = 0x260;
-constexpr unsigned int kEepromData = 0x264;
-constexpr unsigned int kEepromBusy = 1u << 18;
-
-constexpr unsigned int kCommandWriteEnable = 0xC000;
-constexpr unsigned int kCommandWrite = 0x4000;
-constexpr unsigned int kCommandRead = 0x6000;
-// The word address shares the control register with the command bits from bit 13 up.
-constexpr unsigned int kEepromWords = 8192;
+using namespace quelt::tarsel::plx;
 
 // A word write keeps the controller busy for the EEPROM's write cycle, a read for the serial
 // transfer of the command and the word; a command still running after ten write cycles has

@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 
+#include "boards/tarsel/s25fl_instructions.h"
 #include "boards/tarsel/tarsel_protocols.h"
 
 using quelt::boards::PartState;
@@ -23,29 +24,7 @@ constexpr unsigned int kCommandStride = 0x10;
 constexpr unsigned int kPageBuffer = 0x16C000;
 constexpr int kChips = 8;
 
-// S25FL-S instructions.
-constexpr int kWriteRegisters = 0x01;  // WRR
-constexpr int kReadStatus = 0x05;      // RDSR1
-constexpr int kWriteEnable = 0x06;     // WREN
-constexpr int kBankWrite = 0x17;       // BRWR
-constexpr int kClearStatus = 0x30;     // CLSR
-constexpr int kReadConfig = 0x35;      // RDCR
-constexpr int kReadId = 0x9F;          // RDID
-constexpr int kSoftwareReset = 0xF0;   // RESET
-
-// Command constants of the flash controller; 0x800 marks an all-chips instruction.
-constexpr int TARSEL_SPIFLASH_ERASE_SECTOR = 220;   // 4SE, one chip
-constexpr int TARSEL_SPIFLASH_PAGE_PROGRAM = 2100;  // 4QPP, all chips
-constexpr int TARSEL_SPIFLASH_READ = 2284;          // 4QIOR, all chips
-constexpr int kCommandMask = 0x8FF;
-
-constexpr unsigned int kExpectedId = 0x00190201;
-constexpr unsigned int kStatusBusy = 0x01;
-constexpr unsigned int kStatusWriteEnabled = 0x02;
-constexpr unsigned int kStatusErrors = 0x60;  // erase error, program error
-constexpr unsigned int kOtpBits = 0x3C;
-constexpr unsigned int kQuadMode = 0x02;
-constexpr unsigned int kFourByteAddresses = 0x80;
+using namespace quelt::tarsel::s25fl;
 
 // Typical times of the S25FL-S data sheet: the first status read comes when the operation should
 // be done. A chip still busy after ten seconds, well past the longest sector erase, has failed;
