@@ -36,9 +36,9 @@ void Plx(benchmark::State& state, Case kind) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(Plx, FromErased, Case::from_erased)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(Plx, FromErased, Case::from_erased)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(Plx, FullEraseAndProgram, Case::full_erase)
-    ->Unit(benchmark::kSecond)
+    ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
-BENCHMARK_CAPTURE(Plx, SameImageAgain, Case::same_image)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK_CAPTURE(Plx, OneByteChanged, Case::one_byte)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(Plx, SameImageAgain, Case::same_image)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(Plx, OneByteChanged, Case::one_byte)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -19,6 +19,10 @@
 extern "C" {
 #endif
 
+/* Everything declared here is the library's interface: exported, whatever the visibility
+   that the including build sets by default. */
+#pragma GCC visibility push(default)
+
 /** @defgroup bootstrap Firmware bootstrap
  * @{ */
 
@@ -516,6 +520,8 @@ int plx_program(bs_handle* pbs, unsigned int version, const char* description,
                 const unsigned char* buffer, unsigned int buffersize);
 
 /** @} */
+
+#pragma GCC visibility pop
 
 #ifdef __cplusplus
 }

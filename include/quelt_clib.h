@@ -93,6 +93,10 @@
 extern "C" {
 #endif
 
+/* Everything declared here is the library's interface: exported, whatever the visibility
+   that the including build sets by default. */
+#pragma GCC visibility push(default)
+
 /** @defgroup errors Error codes and texts
  * Texts of the result codes of quelt_setup.h. The calls take no handle, or do not examine it.
  * @{ */
@@ -227,6 +231,30 @@ void queltlib_setup(hl_handle* hl, int cardtype);
  * @param usec microseconds; 0 or less returns at once
  * @return #HL_OK */
 int hl_usleep(hl_handle* hl, int usec);
+
+/** @brief Sends one request record to the driver and waits for its answer.
+ *
+ * The exchange runs under the lock of the request's class and is tried again while the driver
+ * sleeps. The record is the caller's again when the call returns.
+ * @param hl      an open handle
+ * @param code    the request code (HL_CMD_)
+ * @param pointer the record: zero-filled, then cmd_size and cmd_magic (#ORVEL_MAGIC) set by the
+ *                caller, with the request's own fields
+ * @return the driver's answer, unchanged; before anything is sent #HL_ERROR_HLNULL,
+ *         #HL_ERROR_HLMAGIC or #HL_ERROR_INTERNALMAGIC (record magic) */
+int ov_driver_call(hl_handle* hl, int code, void* pointer);
+
+/** @brief Sends one debug request (#HL_CMD_DEBUG), as the board programmers do for every
+ * register access.
+ * @param handle an open handle
+ * @param op     the debug id (HL_DEBUG_)
+ * @param offset register address or bridge register offset
+ * @param value  value to write
+ * @param result receives the record's result whatever the exchange returned, or NULL
+ * @return #HL_ERROR_HLNULL or #HL_ERROR_HLMAGIC before anything is sent, else the result of
+ *         ov_driver_call() */
+uint32_t ov_debug_call(hl_handle* handle, uint32_t op, uint32_t offset, uint32_t value,
+                       uint32_t* result);
 
 /** @} */
 
@@ -1818,6 +1846,8 @@ int hl_slaveinfo_displaylist(hl_handle* hl, uint64_t* ptick, uint64_t* pclock, i
                              char* pinfobits, int* paudiopresetlist);
 
 /** @} */
+
+#pragma GCC visibility pop
 
 #ifdef __cplusplus
 }

@@ -9,11 +9,16 @@
 #ifndef QUELT_PLATFORM_H
 #define QUELT_PLATFORM_H
 
+#include <stdint.h>
 #include <sys/types.h>
 
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* Everything declared here is the library's interface: exported, whatever the visibility
+   that the including build sets by default. */
+#pragma GCC visibility push(default)
 
 /** The operations on device nodes. Each behaves like its POSIX namesake: -1 (MAP_FAILED for
  * mmap) and errno on failure. The library calls them from any thread that uses a handle. */
@@ -42,6 +47,19 @@ const ov_platform_ops* ov_platform_set(const ov_platform_ops* ops);
  * names emulated boards.
  * @return the table; never NULL */
 const ov_platform_ops* ov_platform(void);
+
+/** @brief The library's monotonic clock.
+ *
+ * While boards are emulated it runs on the emulator's time, so that a wait on an emulated part
+ * costs emulated time, not real time.
+ * @return nanoseconds since an unspecified start */
+uint64_t ov_clock_now_ns(void);
+
+/** @brief Pauses the calling thread on the library's clock (see ov_clock_now_ns()).
+ * @param ns nanoseconds; returns once they have passed */
+void ov_clock_pause_ns(uint64_t ns);
+
+#pragma GCC visibility pop
 
 #ifdef __cplusplus
 }

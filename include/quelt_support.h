@@ -19,6 +19,10 @@
 extern "C" {
 #endif
 
+/* Everything declared here is the library's interface: exported, whatever the visibility
+   that the including build sets by default. */
+#pragma GCC visibility push(default)
+
 /** @defgroup support Enumeration and mode texts
  * @{ */
 
@@ -221,6 +225,8 @@ int hl_support_string2iospeed(const char* iospeedString);
 int hl_support_string2videomode(const char* string, int offset);
 
 /** @} */
+
+#pragma GCC visibility pop
 
 #ifdef __cplusplus
 }

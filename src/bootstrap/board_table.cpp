@@ -132,7 +132,8 @@ int check_header(const bs_file_entry& entry, std::span<const unsigned char> imag
     return HL_ERROR_UNKNOWNFLASH;
   }
   const Registration* r = registration(devtype);
-  if (r && (r->bit_file_chips >> entry.chipid & 1) && !is_bit_file(image)) {
+  // An empty entry carries no image (the writer puts one where a slot is empty).
+  if (r && (r->bit_file_chips >> entry.chipid & 1) && !image.empty() && !is_bit_file(image)) {
     *reason = "its chip takes a .bit file and the image is none";
     return HL_ERROR_FILEFORMAT;
   }

@@ -4,6 +4,8 @@
 
 #include <stdint.h>
 
+#include "quelt_platform.h"  // ov_clock_now_ns and ov_clock_pause_ns, the clock's public face
+
 extern "C" {
 
 struct ov_clock {
@@ -15,8 +17,5 @@ struct ov_clock {
 // Installs `clock` for the whole process; null restores the system clock. Returns the clock
 // that was in force (null for the system clock). `clock` must outlive its installation.
 const ov_clock* ov_clock_set(const ov_clock* clock);
-
-uint64_t ov_clock_now_ns();
-void ov_clock_pause_ns(uint64_t ns);
 
 }

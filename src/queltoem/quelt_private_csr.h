@@ -6,15 +6,6 @@
 
 #include "quelt_clib.h"
 #include "queltoem/request_record.h"
-#include "queltoem/requests.h"
-
-extern "C" {
-
-// Issues one debug request: debug id `op`, register `offset`, `value`. The record's `result`
-// lands in *result (when given) whatever the exchange returned. Returns the exchange's result.
-uint32_t ov_debug_call(hl_handle* handle, uint32_t op, uint32_t offset, uint32_t value,
-                       uint32_t* result);
-}
 
 namespace {
 

@@ -3,10 +3,9 @@
 
 #include "quelt_clib.h"
 
-extern "C" {
+// ov_driver_call, the synchronous exchange, is public (quelt_clib.h).
 
-// Synchronous exchange under the request's lock class, with the sleep retry.
-int ov_driver_call(hl_handle* hl, int code, void* pointer);
+extern "C" {
 
 // Asynchronous exchange. A null slot selects the handle's drivercall slot (and its lock, held
 // from post to ready).

@@ -1,6 +1,7 @@
 #include "queltoem/sleep.h"
 
 #include <atomic>
+#include <cstdint>
 
 #include "quelt_clib.h"
 #include "queltoem/clock.h"

@@ -44,8 +44,8 @@ TEST(LoaderChecks, EntriesThatContradictTheFileAreRefused) {
        "its chip takes a .bit file and the image is none"},
       {"firmware as clock FPGA", {{26, 2, 1, firmware}, {26, 1, 1, firmware}},
        HL_ERROR_FILEFORMAT, 2, "its chip takes a .bit file and the image is none"},
-      {"empty image for a .bit chip", {{26, 0, 1, {}}}, HL_ERROR_FILEFORMAT, 1,
-       "its chip takes a .bit file and the image is none"},
+      // The writer leaves an empty entry for an empty slot; it carries no image to check.
+      {"empty image for a .bit chip", {{26, 0, 1, {}}}, 0, 0, nullptr},
       // The results the checksum and the magic give stay as they were.
       {"chip 32", {{26, 32, 1, firmware}}, HL_ERROR_PROGRAM, 1, "its chip id is 32 or more"},
       {"checksum", {{26, 0, 1, bit}, {26, 2, 1, firmware, 1}}, HL_ERROR_CHECKWORD, 2,

@@ -87,9 +87,6 @@ TEST(QueltflashConfiguration, UnusableFilesOpenNoCard) {
       {"high.cfg", blob({{26, 3, 1, pattern(10, 1)}, {26, 31, 1, pattern(10, 2)}}),
        "HL_ERROR_UNKNOWNFLASH. This flash chip is not supported by the software. (entry 1 at "
        "offset 0: its device type has no chip of its chip id)"},
-      {"empty-main.cfg", blob({{26, 0, 0, {}}}),
-       "HL_ERROR_FILEFORMAT. The file format is wrong. (entry 1 at offset 0: its chip takes a "
-       ".bit file and the image is none)"},
       {"flipped.cfg", flipped,
        "HL_ERROR_CHECKWORD. Checkword is wrong. (entry 2 at offset 4923834: its image does not "
        "match its checksum)"},
@@ -148,6 +145,10 @@ TEST(QueltflashConfiguration, ImagesThatCannotBeAppliedFailTheCardUntouched) {
   };
   const Case cases[] = {
       {"nothing.cfg", blob({{26, 2, 0, {}}}),
+       "\nNothing to program for card s/n 9.\n"
+       "\nUpdate failed: 'HL_ERROR_NODATA. No data provided.'\n\n"},
+      // One empty entry for the main FPGA: 24 bytes, as the writer leaves for an empty slot.
+      {"empty-main.cfg", blob({{26, 0, 0, {}}}),
        "\nNothing to program for card s/n 9.\n"
        "\nUpdate failed: 'HL_ERROR_NODATA. No data provided.'\n\n"},
       {"too-big.cfg",

@@ -1,18 +1,48 @@
 #!/usr/bin/env bash
-# usage: pkgconfig_check.sh BUILD_DIR PROGRAM.c
+# Builds the C programs of this folder with nothing but the pkg-config files of an installed
+# tree and runs them: the device access library alone (queltoem), shared and fully static, and
+# with the bootstrap calls (quelt), shared and fully static.
+# usage: pkgconfig_check.sh PREFIX [PROGRAM_DIR]   (PREFIX holds lib/pkgconfig, as /usr does)
 set -euo pipefail
-build=$1
-program=$2
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
-cmake --install "$build" --prefix "$prefix" >/dev/null
+prefix=$(realpath "$1")
+programs=$(realpath "${2:-$(dirname "$0")}")
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
 export PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
+export LD_LIBRARY_PATH="$prefix/lib"
+cc=${CC:-cc}
+failed=0
+
+# check NAME EXPECTED PROGRAM.c LINK_FLAGS...
+check() {
+  local name=$1 expected=$2 source=$3
+  shift 3
+  local got
+  if ! "$cc" -o "$out/$name" "$programs/$source" "$@" 2>"$out/$name.log"; then
+    echo "$name: does not link:" >&2
+    head -n 20 "$out/$name.log" >&2
+    failed=1
+    return
+  fi
+  got=$("$out/$name")
+  if [ "$got" != "$expected" ]; then
+    echo "$name: got '$got', expected '$expected'" >&2
+    failed=1
+    return
+  fi
+  echo "$name: $got"
+}
+
+errortext="HL_ERROR_DEVICENOTFOUND. The device could not be found."
+boards="0 Velora HDMI 26"
 # shellcheck disable=SC2046
-cc -o "$prefix/errortext" "$program" $(pkg-config --cflags --libs quelt)
-out=$(LD_LIBRARY_PATH="$prefix/lib" "$prefix/errortext")
-expected="HL_ERROR_DEVICENOTFOUND. The device could not be found."
-if [ "$out" != "$expected" ]; then
-  echo "got '$out', expected '$expected'" >&2
-  exit 1
-fi
-echo "pkg-config build prints: $out"
+{
+  check queltoem-shared "$errortext" errortext.c $(pkg-config --cflags --libs queltoem)
+  check queltoem-static "$errortext" errortext.c -static \
+    $(pkg-config --cflags --static --libs queltoem)
+  check quelt-shared "$errortext" errortext.c $(pkg-config --cflags --libs quelt)
+  check quelt-boards-shared "$boards" boards.c $(pkg-config --cflags --libs quelt)
+  check quelt-boards-static "$boards" boards.c -static $(pkg-config --cflags --static --libs quelt)
+}
+
+exit $failed

@@ -10,7 +10,6 @@
 #include "boards/version_status.h"
 #include "quelt_bootstrap.h"
 #include "queltoem/request_record.h"
-#include "queltoem/requests.h"
 #include "support/version_word.h"
 
 namespace {
