@@ -1,4 +1,4 @@
-// The status records: video setup (21), VTR master (26), memory (42) and board version (17).
+// The status records: video setup (21), memory (42) and board version (17).
 // A board shows a 1080-line picture at 25 frames per second in a memory of 100 frames unless
 // its keys ("video.fps=30", "memory.format=7", ...) say otherwise.
 #include "emulator/answers/record_fields.h"
@@ -27,13 +27,6 @@ int answer_video(Board& board, Exchange& exchange) {
   video->nbits = 10;
   video->fps = frame_rate;
   apply_keys(board.config(), "video", video_fields, video);
-  return HL_OK;
-}
-
-int answer_masterinfo(Board& board, Exchange& exchange) {
-  auto* master = exchange.as<orvel_masterinfo>();
-  if (master == nullptr) return HL_ERROR_PARAMETER;
-  apply_keys(board.config(), "master", master_fields, master);
   return HL_OK;
 }
 
