@@ -11,7 +11,7 @@ void print_chip_header(const char* kind, unsigned int version, unsigned int size
               static_cast<int>(size), description != nullptr ? description : "");
 }
 
-int with_newline(int result) {
+int print_newline(int result) {
   std::printf("\n");
   return result;
 }

@@ -12,7 +12,7 @@ using quelt::boards::PartState;
 using quelt::boards::PollTiming;
 using quelt::boards::Reading;
 using quelt::boards::RegisterBus;
-using quelt::tarsel::with_newline;
+using quelt::tarsel::print_newline;
 
 namespace {
 
@@ -405,10 +405,10 @@ int virtex7_program_interleaved(bs_handle* pbs, unsigned int version, const char
   quelt::tarsel::print_chip_header("virtex7", version, buffersize, description);
   Image image = align(buffer, buffersize);
 
-  if (int result = reset_chips(bus); result != HL_OK) return with_newline(result);
-  if (int result = identify_chips(bus); result != HL_OK) return with_newline(result);
-  if (int result = set_four_byte_addresses(bus); result != HL_OK) return with_newline(result);
-  if (int result = set_quad_mode(bus); result != HL_OK) return with_newline(result);
+  if (int result = reset_chips(bus); result != HL_OK) return print_newline(result);
+  if (int result = identify_chips(bus); result != HL_OK) return print_newline(result);
+  if (int result = set_four_byte_addresses(bus); result != HL_OK) return print_newline(result);
+  if (int result = set_quad_mode(bus); result != HL_OK) return print_newline(result);
 
   bs_progress(pbs, "Program/Verify", 0, image.size);
   for (unsigned int offset = 0; offset < image.size; offset += sectorsize) {
@@ -419,7 +419,7 @@ int virtex7_program_interleaved(bs_handle* pbs, unsigned int version, const char
     if (result != HL_OK) {
       std::printf("virtex_program: virtex_program_sector() failed %d/%s\n", result,
                   hl_geterrortext(result));
-      return with_newline(result);
+      return print_newline(result);
     }
   }
   bs_progress_next(pbs, "Program/Verify", image.size);
@@ -457,25 +457,25 @@ int virtex7_program_direct(bs_handle* pbs, unsigned int version, const char* des
   }
   if (result == HL_OK) result = bus.write(kDirectEnable, 1);
   quelt::tarsel::print_chip_header("virtex7", version, image.size, description);
-  if (result != HL_OK) return with_newline(result);
+  if (result != HL_OK) return print_newline(result);
 
   quelt::boards::Batch batch(bus);
   for (unsigned int current = 0; current < image.size; current += 4) {
     batch.write(kDirectData, direct_word(image, current));
     bs_progress(pbs, "Program", current, image.size);
   }
-  if (batch.close() != HL_OK) return with_newline(HL_ERROR_FLASH_VERIFY);
+  if (batch.close() != HL_OK) return print_newline(HL_ERROR_FLASH_VERIFY);
 
   for (int i = 0; i < kDirectTrailerWords && result == HL_OK; ++i) {
     result = bus.write(kDirectData, kErasedWord);
   }
-  if (result != HL_OK) return with_newline(result);
+  if (result != HL_OK) return print_newline(result);
   ov_clock_pause_ns(kDirectStartupPauseNs);
   Reading status = bus.read(kDirectStatus);  // its value is not used
-  if (!status.ok()) return with_newline(status.status);
+  if (!status.ok()) return print_newline(status.status);
   Reading done = bus.read(kDirectDone);
-  if (!done.ok()) return with_newline(done.status);
-  if ((result = bus.write(kDirectEnable, 0)) != HL_OK) return with_newline(result);
+  if (!done.ok()) return print_newline(done.status);
+  if ((result = bus.write(kDirectEnable, 0)) != HL_OK) return print_newline(result);
   bs_progress_next(pbs, "Program", image.size);
   std::printf("\n");
   return done.value != 0 ? HL_OK : HL_ERROR_FLASH_VERIFY;
