@@ -1,8 +1,8 @@
 // Overall board status: video setup (21), VTR master (26), memory (42) and version (17).
 #include <cstdint>
 
+#include "queltoem/format_tables.h"
 #include "queltoem/handle_check.h"
-#include "queltoem/library_services.h"
 #include "queltoem/request_record.h"
 #include "queltoem/requests.h"
 #include "support/bcd.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "queltoem/library_services.h"
+#include "queltoem/format_tables.h"
+#include "queltoem/other_platforms.h"
 
 namespace {
 
