@@ -59,7 +59,7 @@ int hl_vtrslave_get(hl_handle* hl, int option, int* pvalue) {
   if (hl == nullptr) return HL_ERROR_HLNULL;
   orvel_option reply{};
   const int result = quelt::option_request(hl, HL_OPTIONCMD_SLAVE_GET, option, 0, &reply);
-  quelt::store(pvalue, s32(reply.value));
+  quelt::store_result(pvalue, s32(reply.value));
   return result;
 }
 
