@@ -38,10 +38,9 @@ void release_polled(hl_handle* hl, hl_overlapped_internal* slot) {
 }
 
 // Gives back the drivercall lock that a post on the default slot took for its ready call.
-void release_default_slot(hl_handle* hl, hl_overlapped_internal* overlapped,
-                          hl_overlapped_internal* slot) {
-  if (overlapped || slot->InternalHigh != hl) return;
-  slot->InternalHigh = nullptr;
+void release_default_slot(hl_handle* hl, hl_overlapped_internal* overlapped) {
+  if (overlapped || !hl->drivercall_held) return;
+  hl->drivercall_held = 0;
   pthread_mutex_unlock(&hl->locked.drivercall.lock);
 }
 
@@ -77,7 +76,7 @@ extern "C" int ov_driver_post(hl_handle* hl, int code, orvel_base* pointer,
   if (!overlapped) {
     pthread_mutex_lock(&hl->locked.drivercall.lock);
     // Marks the lock as held for the ready call; a refused post never gets here.
-    slot->InternalHigh = hl;
+    hl->drivercall_held = 1;
   }
 
   pthread_mutex_lock(&hl->renderpoll.issuelock);
@@ -125,13 +124,13 @@ extern "C" int ov_driver_ready(hl_handle* hl, void* pointer, hl_overlapped_inter
     if (slot->Offset == 0) {
       // No ticket to collect, ever: the default slot's lock would otherwise stay taken and
       // block every later request of the handle. A caller's own slot keeps its locks.
-      release_default_slot(hl, overlapped, slot);
+      release_default_slot(hl, overlapped);
       return HL_ERROR_ASYNCNOTFOUND;
     }
     result = collect(hl, pointer, slot);
   }
   release_polled(hl, slot);
-  release_default_slot(hl, overlapped, slot);
+  release_default_slot(hl, overlapped);
   return result;
 }
 
