@@ -49,10 +49,10 @@ void append_chip_version(bs_handle* pbs, const hl_version& record) {
 int read_chip_versions(bs_handle* pbs) {
   pbs->chipversioncount = 0;
   return quelt::boards::walk_version_status(pbs->hl, BS_CHIP_VERSIONS,
-                                               [pbs](int, int, const hl_version& record) {
-                                                 append_chip_version(pbs, record);
-                                                 return HL_OK;
-                                               });
+                                            [pbs](int, int, const hl_version& record) {
+                                              append_chip_version(pbs, record);
+                                              return HL_OK;
+                                            });
 }
 
 int device_info(bs_handle* pbs, const char** pstep) {

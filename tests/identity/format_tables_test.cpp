@@ -1,6 +1,7 @@
+#include "queltoem/format_tables.h"
+
 #include <gtest/gtest.h>
 
-#include "queltoem/format_tables.h"
 #include "queltoem/other_platforms.h"
 
 namespace {

@@ -35,9 +35,9 @@ void list_images(bs_handle* pbs, const std::vector<hl_version>& records, ListedC
         if (!image.start || image.length == 0) return 0;
         ListedImage listed{chipid, image.version, image.description, image.length};
         for (const hl_version& record : records)
-          listed.up_to_date = listed.up_to_date ||
-                              (quelt::boards::names_image(record, image.description) &&
-                               quelt::boards::same_release(record, image.version));
+          listed.up_to_date =
+              listed.up_to_date || (quelt::boards::names_image(record, image.description) &&
+                                    quelt::boards::same_release(record, image.version));
         card.images.push_back(listed);
         return 0;
       });
@@ -56,7 +56,8 @@ ListedCard read_card(bs_handle* pbs, unsigned int index) {
       pbs->hl, module_limit, [&](int device, int module, const hl_version& record) {
         records.push_back(record);
         card.modules.push_back({device, module, bounded_text(record.module),
-                                quelt::support::release_word(record), bounded_text(record.comment)});
+                                quelt::support::release_word(record),
+                                bounded_text(record.comment)});
         return 0;
       });
   if (res != HL_OK) {

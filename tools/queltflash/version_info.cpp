@@ -22,8 +22,8 @@ void print_versions() {
       quelt::bootstrap::for_each_image(
           setup, [](unsigned int chipid, const quelt::bootstrap::TableImage& image) {
             std::printf("  chip %u: %s '%s' %u bytes\n", chipid,
-                        quelt::support::version_text(image.version).c_str(),
-                        image.description, image.length);
+                        quelt::support::version_text(image.version).c_str(), image.description,
+                        image.length);
             return 0;
           });
     }
