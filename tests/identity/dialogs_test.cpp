@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "queltoem/library_services.h"
+#include "queltoem/console_reports.h"
 
 namespace {
 

@@ -70,7 +70,7 @@ class TarselBoard : public ::testing::Test {
     std::vector<Access> found;
     for (const auto& entry : board_->log) {
       if (entry.code != HL_CMD_DEBUG) continue;
-      if (std::find(ids.begin(), ids.end(), entry.word4) == ids.end()) continue;
+      if (std::find(ids.begin(), ids.end(), entry.first_field) == ids.end()) continue;
       orvel_debug record{};
       std::memcpy(&record, entry.record.data(), std::min(sizeof record, entry.record.size()));
       found.push_back({record.debug, record.offset, record.value});
