@@ -135,6 +135,9 @@ typedef struct hl_handle {
     pthread_cond_t cond;
     int magic; /* ticket polled and not yet collected; 0 when none */
   } renderpoll;
+
+  /* 1 from a post on the drivercall slot, which keeps the drivercall lock, to its ready call */
+  int drivercall_held;
   /** @endcond */
 } hl_handle;
 

@@ -321,6 +321,19 @@ enum hl_request_code {
 #define HL_DEBUG_BATCH_CLOSE 116
 /** @} */
 
+/** @name Program request
+ * Request #HL_CMD_JTAG (orvel_jtag): the size of the staging buffer, and the flash command that
+ * the driver takes for each device type (hl_devtype). */
+/** @{ */
+#define HL_JTAG_STAGING_SIZE 8388608 /**< orvel_jtag::data_size, whatever the image's length */
+#define HL_JTAG_FLASH_VELORA 13      /**< orvel_jtag::command for #HL_DEVTYPE_VELORA */
+#define HL_JTAG_FLASH_BREVIX 12      /**< for #HL_DEVTYPE_BREVIX */
+#define HL_JTAG_FLASH_BREVIRAW 11    /**< for #HL_DEVTYPE_BREVIRAW */
+#define HL_JTAG_FLASH_VELORA_LT 14   /**< for #HL_DEVTYPE_VELORA_LT */
+#define HL_JTAG_FLASH_VELORA_HDMI 15 /**< for #HL_DEVTYPE_VELORA_HDMI */
+#define HL_JTAG_FLASH_GANTREL 16     /**< for #HL_DEVTYPE_GANTREL */
+/** @} */
+
 /** @name Query codes
  * The `cmd` of hl_query(). Two codes are answered by the library itself; every other code goes
  * to the driver, which decides whether it knows it. */
@@ -333,6 +346,42 @@ enum hl_request_code {
 #define HL_QUERY_HW_EPLDVERSION 81 /**< the hardware (EPLD) version word */
 #define HL_QUERY_SERIALNUMBER 126  /**< the board's serial number */
 /** @} */
+
+/** @brief Device types: the values of #HL_QUERY_DEVTYPE, named by hl_support_devtype2string().
+ * Code 30 has no name. */
+enum hl_devtype {
+  HL_DEVTYPE_UNKNOWN = 0,        /**< "Unknown" */
+  HL_DEVTYPE_HARLO1 = 1,         /**< "Harlo-1" */
+  HL_DEVTYPE_HARLO2 = 2,         /**< "Harlo-2" */
+  HL_DEVTYPE_FELTOVIDEO = 3,     /**< "FeltoVideo" */
+  HL_DEVTYPE_FELTOVIDEO_RGB = 4, /**< "FeltoVideo-RGB" */
+  HL_DEVTYPE_ZINNET = 5,         /**< "Zinnet" */
+  HL_DEVTYPE_ORVEL = 6,          /**< "Orvel" */
+  HL_DEVTYPE_CRANDEL = 7,        /**< "Crandel" */
+  HL_DEVTYPE_HOBRIN = 8,         /**< "Hobrin" */
+  HL_DEVTYPE_FELTOVISION = 9,    /**< "FeltoVision" */
+  HL_DEVTYPE_FELTOSERVER = 10,   /**< "FeltoServer" */
+  HL_DEVTYPE_PLENWORK = 11,      /**< "PlenWork" */
+  HL_DEVTYPE_HDVARNELPRO = 12,   /**< "HDVarnelPRO" */
+  HL_DEVTYPE_HDMASKEL = 13,      /**< "HDMaskel" */
+  HL_DEVTYPE_SDVARNELPRO = 14,   /**< "SDVarnelPRO" */
+  HL_DEVTYPE_SDMASKEL = 15,      /**< "SDMaskel" */
+  HL_DEVTYPE_HDKELVO = 16,       /**< "HDKelvo" */
+  HL_DEVTYPE_SDKELVO = 17,       /**< "SDKelvo" */
+  HL_DEVTYPE_RENDAMO = 18,       /**< "Rendamo" */
+  HL_DEVTYPE_PELLICOR = 19,      /**< "Pellicor" */
+  HL_DEVTYPE_BREVI = 20,         /**< "Brevi" */
+  HL_DEVTYPE_DREMLO = 21,        /**< "Dremlo" */
+  HL_DEVTYPE_VELORA = 22,        /**< "Velora" */
+  HL_DEVTYPE_BREVIX = 23,        /**< "BreviX" */
+  HL_DEVTYPE_BREVIRAW = 24,      /**< "BreviRAW" */
+  HL_DEVTYPE_VELORA_LT = 25,     /**< "Velora LT" */
+  HL_DEVTYPE_VELORA_HDMI = 26,   /**< "Velora HDMI" */
+  HL_DEVTYPE_GANTREL = 27,       /**< "Gantrel" */
+  HL_DEVTYPE_DREMLO2 = 28,       /**< "Dremlo2" */
+  HL_DEVTYPE_DREMLOLT = 29,      /**< "DremloLT" */
+  HL_DEVTYPE_BREVI3 = 31,        /**< "Brevi3" */
+};
 
 /** @name Query codes with value names
  * Queries whose value, or whose quantity, hl_query_value2string() names. */

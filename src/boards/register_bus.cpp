@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "queltoem/request_record.h"
 #include "queltoem/requests.h"
 
 namespace quelt::boards {
@@ -20,8 +21,7 @@ Reading RegisterBus::exchange(std::uint32_t id, std::uint32_t offset, std::uint3
   // The exchange leaves the driver's words behind (magic, reply, result); the data field stays
   // zero, as no access of this bus carries or asks for data.
   std::memset(&record_, 0, kAccessWords);
-  record_.base.cmd_size = sizeof record_;
-  record_.base.cmd_magic = ORVEL_MAGIC;
+  quelt::stamp_request(record_);
   record_.debug = id;
   record_.offset = offset;
   record_.value = value;

@@ -23,17 +23,24 @@ struct Registration {
   std::uint32_t bit_file_chips;
 };
 constexpr Registration registrations[] = {
-    {26, "Velora HDMI", brevix_bitfile_data, brevix_update, 0b011},
+    {HL_DEVTYPE_VELORA_HDMI, "Velora HDMI", brevix_bitfile_data, brevix_update, 0b011},
 };
 
-const bs_device_setup gcards = {"Velora HDMI", 26, velorahdmi_bitfile, brevix_update, {}};
+const bs_device_setup gcards = {
+    "Velora HDMI", HL_DEVTYPE_VELORA_HDMI, velorahdmi_bitfile, brevix_update, {}};
 
 struct ChipCount {
   int devtype;
   unsigned int count;
 };
+// Device type 30 has no name.
 constexpr ChipCount chip_counts[] = {
-    {24, 3}, {25, 3}, {26, 3}, {28, 10}, {30, 10}, {31, 10},
+    {HL_DEVTYPE_BREVIRAW, 3},
+    {HL_DEVTYPE_VELORA_LT, 3},
+    {HL_DEVTYPE_VELORA_HDMI, 3},
+    {HL_DEVTYPE_DREMLO2, 10},
+    {30, 10},
+    {HL_DEVTYPE_BREVI3, 10},
 };
 
 std::uint32_t le32(const unsigned char* p) {

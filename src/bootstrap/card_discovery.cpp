@@ -2,9 +2,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "boards/version_status.h"
 #include "bootstrap/board_table.h"
-#include "bootstrap/version_status.h"
-#include "bootstrap/version_word.h"
+#include "support/version_word.h"
 
 namespace {
 
@@ -43,17 +43,16 @@ void append_chip_version(bs_handle* pbs, const hl_version& record) {
   bs_chip_version& entry = pbs->chipversions[pbs->chipversioncount++];
   std::snprintf(entry.name, sizeof entry.name, "%.*s", static_cast<int>(sizeof record.module),
                 record.module);
-  const auto& v = record.release.v;
-  entry.version = static_cast<int>(quelt::bootstrap::version_word(v.major, v.minor, v.patch, v.fix));
+  entry.version = static_cast<int>(quelt::support::release_word(record));
 }
 
 int read_chip_versions(bs_handle* pbs) {
   pbs->chipversioncount = 0;
-  return quelt::bootstrap::walk_version_status(pbs->hl, BS_CHIP_VERSIONS,
-                                               [pbs](int, int, const hl_version& record) {
-                                                 append_chip_version(pbs, record);
-                                                 return HL_OK;
-                                               });
+  return quelt::boards::walk_version_status(pbs->hl, BS_CHIP_VERSIONS,
+                                            [pbs](int, int, const hl_version& record) {
+                                              append_chip_version(pbs, record);
+                                              return HL_OK;
+                                            });
 }
 
 int device_info(bs_handle* pbs, const char** pstep) {

@@ -2,8 +2,8 @@
 #include <cstdio>
 
 #include "bootstrap/board_table.h"
-#include "bootstrap/version_word.h"
 #include "quelt_support.h"
+#include "support/version_word.h"
 
 namespace quelt::bootstrap {
 
@@ -73,7 +73,7 @@ extern "C" int bs_update_report(bs_handle* pbs, int* poutcome) {
     return HL_OK;
   }
   std::printf("\n '%s' (%d) Current Firmware: %s\n", setup->name ? setup->name : "", pbs->serial,
-              quelt::bootstrap::version_text(static_cast<unsigned>(pbs->version)).c_str());
+              quelt::support::version_text(static_cast<unsigned>(pbs->version)).c_str());
   outcome = confirm(pbs);
   if (outcome != BS_UPDATE_PROGRAMMED) return HL_OK;
   return setup->update(pbs, setup, all_chips);

@@ -109,8 +109,8 @@ RequestLogEntry* Board::keep_in_log(const Exchange& exchange) {
   entry->code = exchange.code();
   entry->size = static_cast<std::uint32_t>(bytes.size());
   entry->reply = 0;
-  entry->word4 = word(bytes, 4);
-  entry->word5 = word(bytes, 5);
+  entry->first_field = word(bytes, 4);
+  entry->second_field = word(bytes, 5);
   entry->record.assign(bytes, log.whole_records);
   return entry;
 }

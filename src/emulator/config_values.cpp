@@ -3,6 +3,8 @@
 #include <array>
 #include <charconv>
 
+#include "support/version_word.h"
+
 namespace quelt::emu {
 
 namespace {
@@ -47,7 +49,7 @@ std::optional<std::uint32_t> parse_version(std::string_view text) {
     if (dot == std::string_view::npos) break;
     text.remove_prefix(dot + 1);
   }
-  return parts[3] << 24 | parts[0] << 16 | parts[1] << 8 | parts[2];
+  return support::version_word(parts[0], parts[1], parts[2], parts[3]);
 }
 
 }  // namespace quelt::emu

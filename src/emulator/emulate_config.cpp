@@ -54,22 +54,22 @@ std::string parse_board(std::string_view entry, BoardConfig& board) {
 std::string default_node(std::size_t position) { return "/dev/dremlo" + std::to_string(position); }
 
 EmulateConfig parse_emulate_config(std::string_view text) {
-  EmulateConfig boards_text;
+  EmulateConfig parsed;
   for (std::string_view entry : split(text, ';')) {
     if (trim(entry).empty()) continue;
-    const std::string board_name = "board " + std::to_string(boards_text.boards.size() + 1);
+    const std::string board_name = "board " + std::to_string(parsed.boards.size() + 1);
     BoardConfig board;
     if (std::string problem = parse_board(trim(entry), board); !problem.empty()) {
       return {{}, board_name + ": " + problem};
     }
-    auto node = board.keys.emplace("node", default_node(boards_text.boards.size())).first;
-    for (std::size_t other = 0; other < boards_text.boards.size(); ++other)
-      if (boards_text.boards[other].text("node") == node->second)
+    auto node = board.keys.emplace("node", default_node(parsed.boards.size())).first;
+    for (std::size_t other = 0; other < parsed.boards.size(); ++other)
+      if (parsed.boards[other].text("node") == node->second)
         return {{}, board_name + ": node " + in_quotes(node->second) + " is already board " +
                         std::to_string(other + 1) + "'s"};
-    boards_text.boards.push_back(std::move(board));
+    parsed.boards.push_back(std::move(board));
   }
-  return boards_text;
+  return parsed;
 }
 
 }  // namespace quelt::emu

@@ -19,7 +19,7 @@ int answer_opmode(Board& board, Exchange& exchange);          // 23
 int answer_jack(Board& board, Exchange& exchange);            // 102
 int answer_jack_memory(Board& board, Exchange& exchange);     // 106
 int answer_jack_matrix(Board& board, Exchange& exchange);     // 153
-int answer_master_info(Board& board, Exchange& exchange);     // 26
+int answer_masterinfo(Board& board, Exchange& exchange);      // 26
 int answer_master_tcinfo(Board& board, Exchange& exchange);   // 24
 int answer_master_raw(Board& board, Exchange& exchange);      // 103
 int answer_slave_mode(Board& board, Exchange& exchange);      // 28
@@ -32,7 +32,6 @@ int answer_query(Board& board, Exchange& exchange);               // 74
 int answer_versions(Board& board, Exchange& exchange);            // 63
 int answer_firmware_check(Board& board, Exchange& exchange);      // 96
 int answer_video(Board& board, Exchange& exchange);               // 21
-int answer_masterinfo(Board& board, Exchange& exchange);          // 26
 int answer_memoryinfo(Board& board, Exchange& exchange);          // 42
 int answer_version(Board& board, Exchange& exchange);             // 17
 int answer_rasterinfo(Board& board, Exchange& exchange);          // 64

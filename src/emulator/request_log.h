@@ -34,8 +34,8 @@ struct RequestLogEntry {
   std::uint32_t code;
   std::uint32_t size;  // of the record as it arrived
   int reply;
-  std::uint32_t word4;  // first field after the header (0 if the record has none)
-  std::uint32_t word5;
+  std::uint32_t first_field;  // after the header (0 if the record has none)
+  std::uint32_t second_field;
   LoggedRecord record;  // the record as it arrived (before the answer)
 };
 

@@ -29,7 +29,7 @@ constexpr Row rows[] = {
     {HL_CMD_JACK, answer_jack},
     {HL_CMD_JACKMEMORY, answer_jack_memory},
     {HL_CMD_JACK_MATRIX, answer_jack_matrix},
-    {HL_CMD_MASTERINFO, answer_master_info},
+    {HL_CMD_MASTERINFO, answer_masterinfo},
     {HL_CMD_MASTERTCINFO, answer_master_tcinfo},
     {HL_CMD_MASTERRAW, answer_master_raw},
     {HL_CMD_SLAVE, answer_slave_mode},

@@ -1,6 +1,7 @@
 // Asynchronous requests: post, poll, collect, cancel, coordinated by the renderpoll group.
 #include <cstdint>
 
+#include "queltoem/handle_check.h"
 #include "queltoem/platform_unix.h"
 #include "queltoem/request_exchange.h"
 #include "queltoem/requests.h"
@@ -13,12 +14,6 @@ hl_overlapped_internal* slot_or_default(hl_handle* hl, hl_overlapped_internal* s
 }
 
 int* ticket_of(hl_overlapped_internal* slot) { return reinterpret_cast<int*>(&slot->Offset); }
-
-int handle_check(const hl_handle* hl) {
-  if (!hl) return HL_ERROR_HLNULL;
-  if (hl->magic != HL_MAGIC) return HL_ERROR_HLMAGIC;
-  return HL_OK;
-}
 
 int issue(hl_handle* hl, int code, orvel_base* record, hl_overlapped_internal* slot) {
   slot->Internal = record;
@@ -43,10 +38,9 @@ void release_polled(hl_handle* hl, hl_overlapped_internal* slot) {
 }
 
 // Gives back the drivercall lock that a post on the default slot took for its ready call.
-void release_default_slot(hl_handle* hl, hl_overlapped_internal* overlapped,
-                          hl_overlapped_internal* slot) {
-  if (overlapped || slot->InternalHigh != hl) return;
-  slot->InternalHigh = nullptr;
+void release_default_slot(hl_handle* hl, hl_overlapped_internal* overlapped) {
+  if (overlapped || !hl->drivercall_held) return;
+  hl->drivercall_held = 0;
   pthread_mutex_unlock(&hl->locked.drivercall.lock);
 }
 
@@ -82,7 +76,7 @@ extern "C" int ov_driver_post(hl_handle* hl, int code, orvel_base* pointer,
   if (!overlapped) {
     pthread_mutex_lock(&hl->locked.drivercall.lock);
     // Marks the lock as held for the ready call; a refused post never gets here.
-    slot->InternalHigh = hl;
+    hl->drivercall_held = 1;
   }
 
   pthread_mutex_lock(&hl->renderpoll.issuelock);
@@ -97,7 +91,7 @@ extern "C" int ov_driver_post(hl_handle* hl, int code, orvel_base* pointer,
 
 extern "C" int ov_driver_poll(hl_handle* hl, void* /*pointer*/, int timeout,
                               hl_overlapped_internal* overlapped) {
-  if (const int refused = handle_check(hl)) return refused;
+  if (const int refused = quelt::handle_error(hl)) return refused;
   hl_overlapped_internal* slot = slot_or_default(hl, overlapped);
   auto& rp = hl->renderpoll;
 
@@ -123,20 +117,20 @@ extern "C" int ov_driver_poll(hl_handle* hl, void* /*pointer*/, int timeout,
 
 extern "C" int ov_driver_ready(hl_handle* hl, void* pointer, hl_overlapped_internal* overlapped,
                                int res) {
-  if (const int refused = handle_check(hl)) return refused;
+  if (const int refused = quelt::handle_error(hl)) return refused;
   hl_overlapped_internal* slot = slot_or_default(hl, overlapped);
   int result = res;
   if (res == HL_ACTIVE) {
     if (slot->Offset == 0) {
       // No ticket to collect, ever: the default slot's lock would otherwise stay taken and
       // block every later request of the handle. A caller's own slot keeps its locks.
-      release_default_slot(hl, overlapped, slot);
+      release_default_slot(hl, overlapped);
       return HL_ERROR_ASYNCNOTFOUND;
     }
     result = collect(hl, pointer, slot);
   }
   release_polled(hl, slot);
-  release_default_slot(hl, overlapped, slot);
+  release_default_slot(hl, overlapped);
   return result;
 }
 

@@ -12,8 +12,8 @@ int hl_currenttime64(hl_handle* hl, int type, uint64_t* ptick, uint64_t* pclock)
   r.command = static_cast<std::uint32_t>(type);
   const int res = ov_driver_call(hl, HL_CMD_CLOCK, &r);
   // Filled whatever the driver answered: callers look at the result first.
-  quelt::store_as(ptick, quelt::join64(r.tick_high, r.tick_low));
-  quelt::store_as(pclock, quelt::join64(r.clock_high, r.clock_low));
+  quelt::store_result(ptick, quelt::join64(r.tick_high, r.tick_low));
+  quelt::store_result(pclock, quelt::join64(r.clock_high, r.clock_low));
   return res;
 }
 
@@ -22,7 +22,7 @@ int hl_currenttime(hl_handle* hl, int type, int* ptick, uint32_t* pclockhigh, ui
   std::uint64_t clock = 0;
   const int res = hl_currenttime64(hl, type, &tick, &clock);
   if (res != HL_OK) return res;
-  quelt::store_as(ptick, quelt::low32(tick));
+  quelt::store_result(ptick, quelt::low32(tick));
   quelt::store_halves(pclockhigh, pclocklow, clock);
   return quelt::high32(tick) != 0 ? HL_ERROR_32BITOVERFLOW : HL_OK;
 }

@@ -5,6 +5,8 @@
 
 #include <cctype>
 
+#include "support/bcd.h"
+
 #ifndef QUELT_BUILD_STAMP
 #define QUELT_BUILD_STAMP ""
 #endif
@@ -23,8 +25,6 @@ int bcd_digits(std::string_view digits) {
   }
   return value;
 }
-
-int bcd_of(int number) { return (number / 10) << 4 | (number % 10); }
 
 struct Stamp {
   std::string_view date;
@@ -49,7 +49,7 @@ int bcd_date(std::string_view date) {
   const int day = bcd_digits(date.substr(4, 2));
   const int year = bcd_digits(date.substr(7, 4));
   if (day < 0 || year < 0) return 0;
-  return day << 24 | bcd_of(static_cast<int>(month / 3) + 1) << 16 | year;
+  return day << 24 | static_cast<int>(quelt::support::bcd2(month / 3 + 1)) << 16 | year;
 }
 
 int bcd_time(std::string_view time) {

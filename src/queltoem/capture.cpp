@@ -126,11 +126,11 @@ int hl_capture(hl_handle* hl, char* buffer, int buffersize, int lineoffset, int*
   stamp(r, buffer, buffersize, flags);
   r.lineoffset = static_cast<std::uint32_t>(lineoffset);
   const int res = capture_sync(hl, r, flags, [&](const orvel_capture& done) {
-    quelt::store_as(pxsize, done.xsize);
-    quelt::store_as(pysize, done.ysize);
-    quelt::store_as(ptick, done.tick_low);
-    quelt::store_as(pclockhigh, done.clock_high);
-    quelt::store_as(pclocklow, done.clock_low);
+    quelt::store_result(pxsize, done.xsize);
+    quelt::store_result(pysize, done.ysize);
+    quelt::store_result(ptick, done.tick_low);
+    quelt::store_result(pclockhigh, done.clock_high);
+    quelt::store_result(pclocklow, done.clock_low);
   });
   if (res == HL_OK && buffer != nullptr) convert_if_needed(hl, buffer, buffersize, flags, r);
   return res;
@@ -162,10 +162,10 @@ int hl_capture_ready64(hl_handle* hl, hl_overlapped* poverlapped, int* pxsize, i
   orvel_capture r;
   std::memcpy(&r, poverlapped->temp, sizeof r);
   if (r.base.cmd_code != HL_CMD_CAPTURE) return HL_ERROR_PARAMETER;
-  quelt::store_as(pxsize, r.xsize);
-  quelt::store_as(pysize, r.ysize);
-  quelt::store_as(ptick, quelt::join64(r.tick_high, r.tick_low));
-  quelt::store_as(pclock, quelt::join64(r.clock_high, r.clock_low));
+  quelt::store_result(pxsize, r.xsize);
+  quelt::store_result(pysize, r.ysize);
+  quelt::store_result(ptick, quelt::join64(r.tick_high, r.tick_low));
+  quelt::store_result(pclock, quelt::join64(r.clock_high, r.clock_low));
   return HL_OK;
 }
 
@@ -174,7 +174,7 @@ int hl_capture_ready(hl_handle* hl, hl_overlapped* poverlapped, int* pxsize, int
   std::uint64_t tick = 0;
   std::uint64_t clock = 0;
   if (int err = hl_capture_ready64(hl, poverlapped, pxsize, pysize, &tick, &clock)) return err;
-  quelt::store_as(ptick, quelt::low32(tick));
+  quelt::store_result(ptick, quelt::low32(tick));
   quelt::store_halves(pclockhigh, pclocklow, clock);
   return quelt::high32(tick) != 0 ? HL_ERROR_32BITOVERFLOW : HL_OK;
 }

@@ -1,7 +1,8 @@
 // The board's capture capabilities and current frame size.
 #include <cstdint>
 
-#include "queltoem/handle_valid.h"
+#include "queltoem/handle_check.h"
+#include "queltoem/request_record.h"
 #include "queltoem/requests.h"
 
 namespace {

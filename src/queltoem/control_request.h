@@ -5,8 +5,10 @@
 #include <cstdint>
 
 #include "quelt_clib.h"
-#include "queltoem/handle_valid.h"
+#include "queltoem/handle_check.h"
+#include "queltoem/request_record.h"
 #include "queltoem/requests.h"
+#include "queltoem/result_store.h"
 
 namespace quelt {
 
@@ -20,10 +22,5 @@ inline std::uint64_t join64(std::uint32_t high, std::uint32_t low) {
 }
 inline std::uint32_t low32(std::uint64_t value) { return static_cast<std::uint32_t>(value); }
 inline std::uint32_t high32(std::uint64_t value) { return static_cast<std::uint32_t>(value >> 32); }
-
-template <class T>
-void store(T* target, T value) {
-  if (target != nullptr) *target = value;
-}
 
 }  // namespace quelt

@@ -2,7 +2,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "queltoem/handle_valid.h"
+#include "queltoem/handle_check.h"
+#include "queltoem/request_record.h"
 #include "queltoem/requests.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "queltoem/open.h"
+#include "queltoem/open_string.h"
 #include "queltoem/platform_unix.h"
 
 namespace {
@@ -16,17 +17,13 @@ constexpr const char* pci_fallback_family = "plenwork";
 constexpr std::array<const char*, 2> emberkit_families = {"emberkit", "emberkitx"};
 constexpr std::array<const char*, 1> breviraw_families = {"breviraw"};
 
-constexpr int devtype_pci = 0;
-constexpr int devtype_emberkit = 24;
-constexpr int devtype_breviraw = 23;
-
 std::span<const char* const> families_of(int devtype) {
   switch (devtype) {
-    case devtype_pci:
+    case ov_devtype_pci:
       return pci_families;
-    case devtype_emberkit:
+    case ov_devtype_emberkit:
       return emberkit_families;
-    case devtype_breviraw:
+    case ov_devtype_breviraw:
       return breviraw_families;
     default:
       return {};
@@ -50,7 +47,7 @@ bool search(hl_handle* hl, int devtype) {
   for (const char* stem : families_of(devtype)) {
     if (search_family(hl, stem, cards)) return true;
   }
-  return devtype == devtype_pci && cards == 0 && search_family(hl, pci_fallback_family, cards);
+  return devtype == ov_devtype_pci && cards == 0 && search_family(hl, pci_fallback_family, cards);
 }
 
 }  // namespace

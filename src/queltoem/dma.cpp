@@ -2,7 +2,8 @@
 #include <cstdint>
 #include <new>
 
-#include "queltoem/handle_valid.h"
+#include "queltoem/handle_check.h"
+#include "queltoem/request_record.h"
 #include "queltoem/requests.h"
 
 namespace {
@@ -22,9 +23,7 @@ struct DmaShapeFields {
 };
 
 void stamp(orvel_dma& r, int btomemory, char* memoryaddr, int memorysize, const DmaShapeFields& f) {
-  r = orvel_dma{};
-  r.base.cmd_size = sizeof(orvel_dma);
-  r.base.cmd_magic = ORVEL_MAGIC;
+  r = quelt::request_record<orvel_dma>();
   r.addr = reinterpret_cast<std::uintptr_t>(memoryaddr);
   r.size = static_cast<std::uint32_t>(memorysize);
   r.bcard2host = btomemory ? 0 : 1;

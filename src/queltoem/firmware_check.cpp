@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "queltoem/handle_valid.h"
+#include "queltoem/handle_check.h"
 #include "queltoem/queries.h"
+#include "queltoem/request_record.h"
 #include "queltoem/requests.h"
 #include "queltoem/text_copy.h"
+#include "support/version_word.h"
 
 namespace {
 
@@ -73,8 +75,7 @@ void append_word(Text& text, uint32_t word, Form form) {
       append(text, "-%d.%d.%d", byte_of(word, 2), byte_of(word, 1), byte_of(word, 0));
       break;
     case Form::bytes_2_1_0_3:
-      append(text, "-%d.%d.%d.%d", byte_of(word, 2), byte_of(word, 1), byte_of(word, 0),
-             byte_of(word, 3));
+      append(text, "-%s", quelt::support::version_text(word).c_str());
       break;
   }
 }
@@ -168,10 +169,10 @@ int check_driver(hl_handle* hl, Verdict& verdict) {
     return verdict.result = error;
   }
   if (driver == quelt_library_version) return HL_OK;
-  const auto d = static_cast<uint32_t>(driver);
-  return verdict.fail(HL_ERROR_DRIVER_MISMATCH,
-                      "Driver version = %d.%d.%d.%d != DLL version %d.%d.%d.%d", byte_of(d, 2),
-                      byte_of(d, 1), byte_of(d, 0), byte_of(d, 3), 6, 0, 0, 0);
+  using quelt::support::version_text;
+  return verdict.fail(HL_ERROR_DRIVER_MISMATCH, "Driver version = %s != DLL version %s",
+                      version_text(static_cast<uint32_t>(driver)).c_str(),
+                      version_text(quelt_library_version).c_str());
 }
 
 int check_version(const orvel_firmware_check& c, Verdict& verdict) {

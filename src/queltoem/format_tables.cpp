@@ -1,8 +1,8 @@
 // The driver's memory format codes and the public colour modes. The tables are not inverses:
 // several formats share colour mode 2 and several colour modes share format 0.
-#include <array>
+#include "queltoem/format_tables.h"
 
-#include "queltoem/library_services.h"
+#include <array>
 
 namespace {
 

@@ -91,10 +91,10 @@ int hl_memory_frameinfoex(hl_handle* hl, int frame, int channel, uint64_t* pfiel
   if (int err = quelt::handle_error(hl)) return err;
   Fields f{};
   if (int err = frame_fields(hl, frame, channel, f)) return err;
-  quelt::store_as(pfield1addr, f.addr[0]);
-  quelt::store_as(pfield1size, f.size[0]);
-  quelt::store_as(pfield2addr, f.addr[1]);
-  quelt::store_as(pfield2size, f.size[1]);
+  quelt::store_result(pfield1addr, f.addr[0]);
+  quelt::store_result(pfield1size, f.size[0]);
+  quelt::store_result(pfield2addr, f.addr[1]);
+  quelt::store_result(pfield2size, f.size[1]);
   return HL_OK;
 }
 
@@ -106,8 +106,8 @@ int hl_memory_frameinfo(hl_handle* hl, int frame, int channel, int* pfield1addr,
   const int res =
       hl_memory_frameinfoex(hl, frame, channel, &field1, pfield1size, &field2, pfield2size);
   if (res != HL_OK) return res;
-  quelt::store_as(pfield1addr, quelt::low32(field1));
-  quelt::store_as(pfield2addr, quelt::low32(field2));
+  quelt::store_result(pfield1addr, quelt::low32(field1));
+  quelt::store_result(pfield2addr, quelt::low32(field2));
   return quelt::high32(field1) != 0 || quelt::high32(field2) != 0 ? HL_ERROR_32BITOVERFLOW
                                                                     : HL_OK;
 }

@@ -82,6 +82,6 @@ extern "C" int hl_jack_memorysetup(hl_handle* hl, int bquery, hl_jack_memoryinfo
     if (const int error = fill_request(record, info, njacks)) return error;
   }
   if (const int error = quelt::exchange(hl, HL_CMD_JACKMEMORY, record)) return error;
-  quelt::store(pjacks, s32(record.njacks));
+  quelt::store_result(pjacks, s32(record.njacks));
   return take_reply(record, info, njacks);
 }

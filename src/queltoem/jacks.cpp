@@ -21,7 +21,7 @@ int jack_value(hl_handle* hl, orvel_jack record, int* pvalue) {
   const int state = quelt::handle_error(hl);
   if (state == HL_ERROR_HLNULL) return state;
   const int result = state == HL_OK ? quelt::exchange(hl, HL_CMD_JACK, record) : state;
-  quelt::store(pvalue, state == HL_OK ? static_cast<int>(record.value) : 0);
+  quelt::store_result(pvalue, state == HL_OK ? static_cast<int>(record.value) : 0);
   return result;
 }
 
@@ -46,7 +46,7 @@ int hl_jack_find(hl_handle* hl, int jack, char* pstring, int stringsize, int* pj
       std::memcpy(record.string, pstring, strnlen(pstring, sizeof(record.string) - 1));
     }
     const int result = quelt::exchange(hl, HL_CMD_JACK, record);
-    quelt::store(pjack, static_cast<int>(record.value));
+    quelt::store_result(pjack, static_cast<int>(record.value));
     return result;
   }
   auto record = jack_record(HL_JACKCMD_NAME, jack);

@@ -7,7 +7,8 @@
 #include <new>
 #include <vector>
 
-#include "queltoem/handle_valid.h"
+#include "queltoem/handle_check.h"
+#include "queltoem/request_record.h"
 #include "queltoem/requests.h"
 
 namespace {

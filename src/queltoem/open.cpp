@@ -8,19 +8,19 @@
 #include <span>
 #include <string_view>
 
+#include "queltoem/handle_check.h"
 #include "queltoem/mapping.h"
 #include "queltoem/open_string.h"
 #include "queltoem/platform_unix.h"
+#include "queltoem/request_record.h"
 #include "queltoem/usb_transport.h"
+#include "support/version_word.h"
 
 namespace {
 
 constexpr std::array<int, 11> accepted_openprograms = {1, 2, 3, 4, 7, 8, 11, 12, 13, 14, 15};
 constexpr std::array<int, 3> version_exempt_openprograms = {13, 14, 15};
 constexpr std::array<int, 2> emberkit_exempt_openprograms = {8, 11};
-
-constexpr int devtype_usb = -1;
-constexpr int devtype_emberkit = 24;
 
 // Open type bits that make the handle a VTR slave handle.
 constexpr int opentype_vtrslave = 0xF0;
@@ -40,16 +40,16 @@ bool openprogram_accepted(int openprogram) {
 
 bool version_check_exempt(int openprogram, int devtype) {
   return contains(version_exempt_openprograms, openprogram) ||
-         (devtype == devtype_emberkit && contains(emberkit_exempt_openprograms, openprogram));
+         (devtype == ov_devtype_emberkit && contains(emberkit_exempt_openprograms, openprogram));
 }
 
 bool driver_version_fits(int driverversion) {
-  const auto version = static_cast<unsigned>(driverversion);
-  return ((version >> 16) & 0xFF) == driver_major && ((version >> 8) & 0xFF) == driver_minor;
+  const auto version = quelt::support::version_parts(static_cast<std::uint32_t>(driverversion));
+  return version.major == driver_major && version.minor == driver_minor;
 }
 
 int open_transport(hl_handle* hl, const ov_open_setup& setup, int spare) {
-  if (setup.devtype == devtype_usb) {
+  if (setup.devtype == ov_devtype_usb) {
     const int result = usb_driver_open(hl, hl->id, 0, spare);
     if (result == HL_OK) hl->usbdriver = 1;
     return result;
@@ -59,9 +59,7 @@ int open_transport(hl_handle* hl, const ov_open_setup& setup, int spare) {
 
 // Exchanges the open request (no lock, no sleep retry) and keeps it in openirp.
 int exchange_open_request(hl_handle* hl, const ov_open_setup& setup, orvel_open& irp) {
-  irp = {};
-  irp.base.cmd_size = sizeof irp;
-  irp.base.cmd_magic = ORVEL_MAGIC;
+  irp = quelt::request_record<orvel_open>();
   irp.base.cmd_code = HL_CMD_OPEN;
   irp.openprogram = static_cast<std::uint32_t>(setup.openprogram);
   irp.opentype = static_cast<std::uint32_t>(setup.opentype);
@@ -162,8 +160,7 @@ extern "C" hl_handle* internal_hl_internal_open(const char* setup) {
 extern "C" hl_handle* hl_open(const char* setup) { return internal_hl_internal_open(setup); }
 
 extern "C" int ov_driver_close(hl_handle* hl) {
-  if (!hl) return HL_ERROR_HLNULL;
-  if (hl->magic != HL_MAGIC) return HL_ERROR_HLMAGIC;
+  if (const int refused = quelt::handle_error(hl)) return refused;
   hl_vtrslave_vdcpmemory_unmap(hl);
   hl_shared_streambuffer_unmap(hl);
   hl->magic = 0;
@@ -177,8 +174,7 @@ extern "C" int ov_driver_close(hl_handle* hl) {
 }
 
 extern "C" int hl_close(hl_handle* hl) {
-  if (!hl) return HL_ERROR_HLNULL;
-  if (hl->magic != HL_MAGIC) return HL_ERROR_HLMAGIC;
+  if (const int refused = quelt::handle_error(hl)) return refused;
   ov_driver_close(hl);
   return HL_OK;
 }

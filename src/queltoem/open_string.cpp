@@ -13,10 +13,10 @@ struct bus_token {
   int devtype;
 };
 constexpr std::array<bus_token, 4> bus_tokens = {{
-    {"PCI", 0},
-    {"EMB", 24},
-    {"RAW", 23},
-    {"USB", -1},
+    {"PCI", ov_devtype_pci},
+    {"EMB", ov_devtype_emberkit},
+    {"RAW", ov_devtype_breviraw},
+    {"USB", ov_devtype_usb},
 }};
 
 struct open_type_word {

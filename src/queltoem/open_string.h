@@ -7,9 +7,15 @@
 // Bit that marks an open program given in the open string.
 inline constexpr int ov_openprogram_from_string = 0x1000000;
 
+// What the bus token selects (ov_open_setup::devtype): node families, or the USB transport.
+inline constexpr int ov_devtype_pci = 0;  // the general PCI families
+inline constexpr int ov_devtype_emberkit = 24;
+inline constexpr int ov_devtype_breviraw = 23;
+inline constexpr int ov_devtype_usb = -1;
+
 // What an open string selects. Fields that the string leaves out keep the caller's values.
 struct ov_open_setup {
-  int devtype = 0;  // 0 PCI families, 24 emberkit, 23 breviraw, -1 USB
+  int devtype = ov_devtype_pci;
   int card = 0;
   int channel = 0;  // N + 1 for "channel:N"; 0 when no channel was named
   int opentype = 0;

@@ -18,7 +18,7 @@ extern "C" int hl_option_menu(hl_handle* hl, int menu, int submenu, int menulabe
     std::memcpy(plabel, record.label, length);
     plabel[length] = '\0';
   }
-  quelt::store(pvalue, static_cast<int>(record.value));
-  quelt::store(pmask, static_cast<int>(record.mask));
+  quelt::store_result(pvalue, static_cast<int>(record.value));
+  quelt::store_result(pmask, static_cast<int>(record.mask));
   return result;
 }

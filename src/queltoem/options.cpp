@@ -11,7 +11,7 @@ int get_value(hl_handle* hl, std::uint32_t command, int option, int* pvalue) {
   if (hl == nullptr) return HL_ERROR_HLNULL;
   orvel_option reply{};
   const int result = quelt::option_request(hl, command, option, 0, &reply);
-  quelt::store(pvalue, static_cast<int>(reply.value));
+  quelt::store_result(pvalue, static_cast<int>(reply.value));
   return result;
 }
 
@@ -60,7 +60,7 @@ int hl_option_load(hl_handle* hl, int option, int* pvalue) {
   orvel_option reply{};
   const int result = quelt::option_request(hl, HL_OPTIONCMD_LOAD, option, 0, &reply);
   if (result == HL_ERROR_NOTIMPLEMENTED) return hl_option_file_read(hl, -1, 0, option, pvalue);
-  if (result == HL_OK) quelt::store(pvalue, static_cast<int>(reply.value));
+  if (result == HL_OK) quelt::store_result(pvalue, static_cast<int>(reply.value));
   return result;
 }
 

@@ -1,5 +1,5 @@
 // Entry points that only other platforms implement.
-#include "queltoem/library_services.h"
+#include "queltoem/other_platforms.h"
 
 extern "C" int ov_audiodriver_call(hl_handle*, int, void*) { return HL_ERROR_NOTIMPLEMENTED; }
 

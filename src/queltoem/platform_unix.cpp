@@ -7,6 +7,7 @@
 
 #include "quelt_platform.h"
 #include "queltoem/assert_report.h"
+#include "queltoem/request_record.h"
 
 namespace {
 
@@ -74,9 +75,7 @@ extern "C" int ov_driver_unix_asyncready(int fd, int magic, orvel_base* p, int s
 }
 
 extern "C" int ov_driver_unix_asynccancel(int fd, int magic) {
-  orvel_unixcancel record{};
-  record.base.cmd_size = sizeof record;
-  record.base.cmd_magic = ORVEL_MAGIC;
+  auto record = quelt::request_record<orvel_unixcancel>();
   record.cancel_all = magic == 0 ? 1 : 0;
   record.irpmagic = static_cast<std::uint32_t>(magic);
   return ov_driver_unix_ioctl(fd, HL_CMD_CANCEL, &record.base);

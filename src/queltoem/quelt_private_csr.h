@@ -3,9 +3,9 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 
 #include "quelt_clib.h"
+#include "queltoem/request_record.h"
 
 namespace {
 
@@ -18,10 +18,7 @@ namespace {
 
 // Reads the board register at `offset` into *preply; on failure *preply keeps its contents.
 [[maybe_unused]] void hl_csrq(hl_handle* hl, uint32_t offset, uint32_t* preply) {
-  orvel_debug record;
-  std::memset(&record, 0, sizeof record);
-  record.base.cmd_size = sizeof record;
-  record.base.cmd_magic = ORVEL_MAGIC;
+  auto record = quelt::request_record<orvel_debug>();
   record.debug = HL_DEBUG_CSR_QUERY;
   record.offset = offset;
   const auto address = reinterpret_cast<std::uintptr_t>(preply);

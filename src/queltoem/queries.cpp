@@ -1,7 +1,8 @@
 // Queries: one 32-bit value from the driver, two codes answered by the library itself.
 #include "queltoem/queries.h"
 
-#include "queltoem/handle_valid.h"
+#include "queltoem/handle_check.h"
+#include "queltoem/request_record.h"
 #include "queltoem/requests.h"
 
 int hl_query_generic(hl_handle* hl, int* presult, int command, int param) {

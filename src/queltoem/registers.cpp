@@ -2,8 +2,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "queltoem/handle_valid.h"
+#include "queltoem/handle_check.h"
 #include "queltoem/quelt_private_csr.h"
+#include "queltoem/request_record.h"
 
 namespace {
 

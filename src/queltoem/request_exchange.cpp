@@ -1,11 +1,11 @@
 #include "queltoem/request_exchange.h"
 
+#include "queltoem/handle_check.h"
 #include "queltoem/platform_unix.h"
 #include "queltoem/usb_transport.h"
 
 int ov_request_check(const hl_handle* hl, const void* record) {
-  if (!hl) return HL_ERROR_HLNULL;
-  if (hl->magic != HL_MAGIC) return HL_ERROR_HLMAGIC;
+  if (const int refused = quelt::handle_error(hl)) return refused;
   if (!record) return HL_ERROR_PARAMETER;
   const auto* base = static_cast<const orvel_base*>(record);
   if (base->cmd_magic != ORVEL_MAGIC) return HL_ERROR_INTERNALMAGIC;

@@ -9,20 +9,15 @@
 
 namespace {
 
-// Debug ids that the library handles itself.
-constexpr std::uint32_t debug_register_read = 55;
-constexpr std::uint32_t debug_register_read_into = 114;
-constexpr std::uint32_t debug_batch_open = 115;
-constexpr std::uint32_t debug_batch_close = 116;
-
 // Request 16 commands that wait for a vertical sync and must not block other requests.
 constexpr std::uint32_t tick_wait_vsync = 5;
 constexpr std::uint32_t tick_wait_vsync_field = 6;
 // Request 54 command that is not bound to one FIFO.
 constexpr std::uint32_t fifo_command_general = 17;
 
-constexpr std::size_t word4 = 4;
-constexpr std::size_t word5 = 5;
+// The words of the record that choose the lock: its first and second fields after the header.
+constexpr std::size_t first_field_word = 4;
+constexpr std::size_t second_field_word = 5;
 
 // The lock class of one exchange. `slot` is set for the per-instance FIFO and Direct slots,
 // which are released only while their instance stays open.
@@ -39,24 +34,24 @@ lock_choice instance_slot(hl_lockslot (&slots)[16], std::uint32_t index, int clo
 
 lock_choice choose_lock(hl_handle* hl, int code, const orvel_base* record) {
   auto& locked = hl->locked;
-  const std::uint32_t w4 = ov_request_word(record, word4);
-  const std::uint32_t w5 = ov_request_word(record, word5);
+  const std::uint32_t first = ov_request_word(record, first_field_word);
+  const std::uint32_t second = ov_request_word(record, second_field_word);
   switch (code) {
     case HL_CMD_TICK:
-      if (w5 == tick_wait_vsync || w5 == tick_wait_vsync_field) return {};
+      if (second == tick_wait_vsync || second == tick_wait_vsync_field) return {};
       return {&locked.drivercall.lock};
     case HL_CMD_FIFO:
-      if (w5 == fifo_command_general) return {&locked.drivercall.lock};
-      return instance_slot(locked.fifo, w4, HL_ERROR_FIFOCLOSED);
+      if (second == fifo_command_general) return {&locked.drivercall.lock};
+      return instance_slot(locked.fifo, first, HL_ERROR_FIFOCLOSED);
     case HL_CMD_RS422:
       return {&locked.rs422port.lock};
     case HL_CMD_VSYNC:
-      return {w4 == 1 || w4 == 3 ? &locked.vsyncrec.lock : &locked.vsyncdis.lock};
+      return {first == 1 || first == 3 ? &locked.vsyncrec.lock : &locked.vsyncdis.lock};
     case HL_CMD_CAPTURE:
     case HL_CMD_CAPTURE_WAIT:
       return {&locked.capture.lock};
     case HL_CMD_DIRECT:
-      return instance_slot(locked.direct, w4, HL_ERROR_DIRECT_CLOSED);
+      return instance_slot(locked.direct, first, HL_ERROR_DIRECT_CLOSED);
     case HL_CMD_UNLOCKED:
       return {};
     default:
@@ -101,10 +96,10 @@ extern "C" int ov_driver_call(hl_handle* hl, int code, void* pointer) {
   std::uint32_t* deliver_to = nullptr;
   if (code == HL_CMD_DEBUG) {
     const std::uint32_t id = ov_request_word(record, debug_id_word);
-    if (id == debug_batch_open || id == debug_batch_close) return HL_OK;
+    if (id == HL_DEBUG_BATCH_OPEN || id == HL_DEBUG_BATCH_CLOSE) return HL_OK;
     // The reply address needs the whole of valuehigh; a shorter record goes out unchanged.
-    if (id == debug_register_read_into && ov_request_word_fits(record, debug_valuehigh_word)) {
-      reinterpret_cast<std::uint32_t*>(record)[debug_id_word] = debug_register_read;
+    if (id == HL_DEBUG_CSR_QUERY && ov_request_word_fits(record, debug_valuehigh_word)) {
+      reinterpret_cast<std::uint32_t*>(record)[debug_id_word] = HL_DEBUG_CSR_READ;
       deliver_to = reply_word(record);
     }
   }

@@ -7,7 +7,7 @@ namespace quelt {
 
 // *p = v in the caller's type, when the caller asked for it.
 template <class T, class V>
-void store_as(T* p, V v) {
+void store_result(T* p, V v) {
   if (p != nullptr) *p = static_cast<T>(v);
 }
 

@@ -1,9 +1,11 @@
 // Overall board status: video setup (21), VTR master (26), memory (42) and version (17).
 #include <cstdint>
 
-#include "queltoem/handle_valid.h"
-#include "queltoem/library_services.h"
+#include "queltoem/format_tables.h"
+#include "queltoem/handle_check.h"
+#include "queltoem/request_record.h"
 #include "queltoem/requests.h"
+#include "support/bcd.h"
 
 namespace {
 
@@ -20,14 +22,12 @@ struct StatusAnswers {
 
 int as_int(uint32_t value) { return static_cast<int>(value); }
 
-int bcd2(uint32_t value) { return as_int((value % 100 / 10) << 4 | value % 10); }
-
 // A frame position as an SMPTE timecode word in BCD.
 int position_timecode(uint32_t position, uint32_t fps) {
   if (fps == 0) return 0;
   const uint32_t seconds = position / fps;
-  return bcd2(seconds / 3600) << 24 | bcd2(seconds / 60 % 60) << 16 | bcd2(seconds % 60) << 8 |
-         bcd2(position % fps);
+  return as_int(quelt::support::timecode_word(seconds / 3600, seconds / 60 % 60, seconds % 60,
+                                              position % fps));
 }
 
 int framerate_millihertz(const orvel_video& video) {

@@ -1,6 +1,7 @@
 // hl_mapmem_init, hl_mapmem_exit, hl_mapmem_headeroffset: the reference-counted status area.
 #include <cstdint>
 
+#include "queltoem/handle_check.h"
 #include "queltoem/mapping.h"
 #include "queltoem/platform_unix.h"
 #include "queltoem/requests.h"
@@ -14,12 +15,6 @@ constexpr std::uint32_t ask_mapping_size = 0xFFFFFFFFu;
 constexpr int type_status = 2;
 // The head of the status area belongs to the driver.
 constexpr int status_private_bytes = 4096;
-
-int handle_check(const hl_handle* hl) {
-  if (!hl) return HL_ERROR_HLNULL;
-  if (hl->magic != HL_MAGIC) return HL_ERROR_HLMAGIC;
-  return HL_OK;
-}
 
 // Fetches the descriptions not fetched yet; returns the result of the last request made.
 int describe_regions(hl_handle* hl) {
@@ -62,7 +57,7 @@ int map_status_area(hl_handle* hl) {
 }  // namespace
 
 extern "C" int hl_mapmem_init(hl_handle* hl, int bvideo, int baudio, int bstatus) {
-  if (const int refused = handle_check(hl)) return refused;
+  if (const int refused = quelt::handle_error(hl)) return refused;
   if (bvideo || baudio) return HL_ERROR_PROGRAM;
 
   ov_driver_lock(hl, &hl->locked.mmap.lock);
@@ -76,7 +71,7 @@ extern "C" int hl_mapmem_init(hl_handle* hl, int bvideo, int baudio, int bstatus
 }
 
 extern "C" int hl_mapmem_exit(hl_handle* hl, int bvideo, int baudio, int bstatus) {
-  if (const int refused = handle_check(hl)) return refused;
+  if (const int refused = quelt::handle_error(hl)) return refused;
   auto& map = hl->mapmem.map;
   if (bvideo && map[0].bmapped) --map[0].usagecount;
   if (baudio && map[1].bmapped) --map[1].usagecount;
@@ -100,7 +95,7 @@ extern "C" int hl_mapmem_exit(hl_handle* hl, int bvideo, int baudio, int bstatus
 }
 
 extern "C" int hl_mapmem_headeroffset(hl_handle* hl, int offset, void** ptraddr) {
-  if (const int refused = handle_check(hl)) return refused;
+  if (const int refused = quelt::handle_error(hl)) return refused;
   const hl_mapentry& status = hl->mapmem.map[status_index];
   if (!status.bmapped) return HL_ERROR_PROGRAM;
   // An offset at the end of the area would hand out the first byte behind the mapping.

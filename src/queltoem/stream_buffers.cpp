@@ -7,6 +7,7 @@
 
 #include "queltoem/mapping.h"
 #include "queltoem/platform_unix.h"
+#include "queltoem/request_record.h"
 #include "queltoem/requests.h"
 
 namespace {
@@ -19,9 +20,7 @@ using buffer_entry = std::remove_reference_t<
     decltype(std::declval<hl_handle&>().mapmem.shared_streambuffer.buffer[0])>;
 
 int query_buffer_count(hl_handle* hl, std::uint32_t& count) {
-  orvel_streambuffer_info info{};
-  info.base.cmd_size = sizeof info;
-  info.base.cmd_magic = ORVEL_MAGIC;
+  auto info = quelt::request_record<orvel_streambuffer_info>();
   const int result = ov_driver_call(hl, HL_CMD_STREAMBUFFER_INFO, &info);
   count = info.count;
   return result;

@@ -7,6 +7,7 @@
 
 #include "quelt_clib.h"
 #include "queltoem/text_copy.h"
+#include "support/bcd.h"
 
 namespace {
 
@@ -35,8 +36,6 @@ std::string digits_of_groups(std::string_view text) {
   return digits;
 }
 
-uint32_t bcd2(long value) { return static_cast<uint32_t>((value / 10 % 10) << 4 | value % 10); }
-
 }  // namespace
 
 extern "C" int hl_tc2asc(hl_handle* /*hl*/, int timecode, char* str, int len) {
@@ -55,8 +54,8 @@ extern "C" int hl_asc2tc(hl_handle* /*hl*/, const char* str, int* ptc) {
                                  ? digits_of_groups(text)
                                  : std::string(text.substr(0, 8));
   const long number = std::labs(std::strtol(digits.c_str(), nullptr, 10));
-  const uint32_t word = bcd2(number / 1000000 % 100) << 24 | bcd2(number / 10000 % 100) << 16 |
-                        bcd2(number / 100 % 100) << 8 | bcd2(number % 100);
+  const uint32_t word =
+      quelt::support::timecode_word(number / 1000000, number / 10000, number / 100, number);
   if (ptc != nullptr) *ptc = static_cast<int>(word);
   return 0;
 }

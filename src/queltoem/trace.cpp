@@ -2,7 +2,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "queltoem/handle_valid.h"
+#include "queltoem/request_record.h"
 #include "queltoem/requests.h"
 
 extern "C" void hl_trace(hl_handle* hl, const char* string, ...) {

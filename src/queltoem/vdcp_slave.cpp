@@ -15,15 +15,15 @@ extern "C" int hl_slaveinfo_vdcp(hl_handle* hl, uint64_t* ptick, uint64_t* pcloc
   auto record = quelt::request_record<orvel_slaveinfo_vdcp>();
   record.version = vdcp_version;
   const int result = quelt::exchange(hl, HL_CMD_SLAVEINFO_VDCP, record);
-  quelt::store(ptick, quelt::join64(record.tick_high, record.tick_low));
-  quelt::store(pclock, quelt::join64(record.clock_high, record.clock_low));
+  quelt::store_result(ptick, quelt::join64(record.tick_high, record.tick_low));
+  quelt::store_result(pclock, quelt::join64(record.clock_high, record.clock_low));
   if (pclipidstr != nullptr && pclipidstrlength != nullptr) {
     // The length byte can claim up to 255, the clip id holds 253.
     const auto length = std::min<std::size_t>(record.cliplength, sizeof(record.clipidstr));
     std::memcpy(pclipidstr, record.clipidstr, length);
     *pclipidstrlength = static_cast<unsigned char>(length);
   }
-  quelt::store(ploopcount, static_cast<int>(record.loopcount));
-  quelt::store(pspeed, static_cast<int>(record.speed));
+  quelt::store_result(ploopcount, static_cast<int>(record.loopcount));
+  quelt::store_result(pspeed, static_cast<int>(record.speed));
   return result;
 }

@@ -1,6 +1,6 @@
 // Checks the release of library and driver against an expected release.
 #include "quelt_clib.h"
-#include "queltoem/handle_valid.h"
+#include "queltoem/handle_check.h"
 
 extern "C" int hl_version_check(hl_handle* hl, int major, int minor, int patch, int fix) {
   if (int error = quelt::handle_error(hl)) return error;

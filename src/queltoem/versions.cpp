@@ -2,24 +2,18 @@
 #include <cstring>
 
 #include "queltoem/build_stamp.h"
-#include "queltoem/handle_valid.h"
+#include "queltoem/handle_check.h"
 #include "queltoem/queries.h"
+#include "queltoem/request_record.h"
 #include "queltoem/requests.h"
 #include "queltoem/text_copy.h"
+#include "support/version_word.h"
 
 namespace {
 
-// The driver's version word (fix 31..24, major 23..16, minor 15..8, patch 7..0) by component.
-void set_release(hl_version& version, uint32_t word) {
-  version.release.v.patch = static_cast<unsigned char>(word);
-  version.release.v.minor = static_cast<unsigned char>(word >> 8);
-  version.release.v.major = static_cast<unsigned char>(word >> 16);
-  version.release.v.fix = static_cast<unsigned char>(word >> 24);
-}
-
 void describe_library(hl_version& version) {
   std::strcpy(version.module, "clib-oem");
-  set_release(version, quelt_library_version);
+  quelt::support::set_release(version, quelt_library_version);
   version.comment[0] = '\0';
   version.time.time = dateortime(0);
   version.date.date = dateortime(1);
@@ -37,7 +31,7 @@ extern "C" int hl_version_status(hl_handle* hl, hl_version* pversion, int /*vers
   record.moduleid = static_cast<uint32_t>(moduleid == 0 ? 0 : moduleid - 1);
   if (int error = ov_driver_call(hl, HL_CMD_VERSIONS, &record)) return error;
 
-  set_release(*pversion, record.version);
+  quelt::support::set_release(*pversion, record.version);
   quelt::copy_cut(pversion->module, sizeof pversion->module, quelt::bounded_text(record.module));
   quelt::copy_cut(pversion->comment, sizeof pversion->comment,
                   quelt::bounded_text(record.comment));

@@ -88,8 +88,8 @@ extern "C" int hl_slaveinfo_displaylist(hl_handle* hl, uint64_t* ptick, uint64_t
   record.version = list_version;
   record.count = ORVEL_DISPLAYLIST_ENTRIES;
   const int result = quelt::exchange(hl, HL_CMD_DISPLAYLIST, record);
-  quelt::store(ptick, quelt::join64(record.tick_high, record.tick_low));
-  quelt::store(pclock, quelt::join64(record.clock_high, record.clock_low));
+  quelt::store_result(ptick, quelt::join64(record.tick_high, record.tick_low));
+  quelt::store_result(pclock, quelt::join64(record.clock_high, record.clock_low));
 
   // The record holds 64 entries whatever count the driver reports.
   const int valid = static_cast<int>(std::min<std::uint32_t>(record.count, ORVEL_DISPLAYLIST_ENTRIES));
@@ -97,8 +97,8 @@ extern "C" int hl_slaveinfo_displaylist(hl_handle* hl, uint64_t* ptick, uint64_t
   for (int i = 0; i < n; ++i) put(lists, i, entry_of(record.list[i]));
   *pcount = predict(lists, n, *pcount);
 
-  quelt::store(ptimecode, static_cast<int>(record.timecode));
-  quelt::store(puserbytes, static_cast<int>(record.userbytes));
+  quelt::store_result(ptimecode, static_cast<int>(record.timecode));
+  quelt::store_result(puserbytes, static_cast<int>(record.userbytes));
   if (pinfobits != nullptr) std::memcpy(pinfobits, record.infobits, sizeof(record.infobits));
   return result;
 }

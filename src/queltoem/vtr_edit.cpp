@@ -42,8 +42,9 @@ int hl_vtrcontrol64(hl_handle* hl, int binput, int init, int tc, int nframes, ui
   }
   auto info = quelt::request_record<orvel_masterinfo>();
   const int result = quelt::exchange(hl, HL_CMD_MASTERINFO, info);
-  quelt::store(pwhen, quelt::join64(info.vtr_devactiontick_high, info.vtr_devactiontick_low));
-  quelt::store(pvtrtc, static_cast<int>(info.vtr_timecode));
+  quelt::store_result(pwhen,
+                      quelt::join64(info.vtr_devactiontick_high, info.vtr_devactiontick_low));
+  quelt::store_result(pvtrtc, static_cast<int>(info.vtr_timecode));
   if (result != HL_OK) return result;
   if (info.vtr_error != 0) return static_cast<int>(info.vtr_error);
   return info.vtr_editing != 0 ? HL_OK : HL_ERROR_NOTRUNNING;
@@ -53,10 +54,10 @@ int hl_vtrcontrol(hl_handle* hl, int binput, int init, int tc, int nframes, int*
                   int flags) {
   if (hl == nullptr) return HL_ERROR_HLNULL;
   uint64_t when = pwhen != nullptr ? static_cast<uint64_t>(static_cast<int64_t>(*pwhen)) : 0;
-  if (hl->magic != HL_MAGIC) when = 0;
+  if (quelt::handle_error(hl)) when = 0;
   const int result =
       hl_vtrcontrol64(hl, binput, init, tc, nframes, pwhen != nullptr ? &when : nullptr, pvtrtc, flags);
-  quelt::store(pwhen, static_cast<int>(quelt::low32(when)));
+  quelt::store_result(pwhen, static_cast<int>(quelt::low32(when)));
   if (result == HL_OK && quelt::high32(when) != 0) return HL_ERROR_32BITOVERFLOW;
   return result;
 }

@@ -59,8 +59,12 @@ int hl_vtrslave_get(hl_handle* hl, int option, int* pvalue) {
   if (hl == nullptr) return HL_ERROR_HLNULL;
   orvel_option reply{};
   const int result = quelt::option_request(hl, HL_OPTIONCMD_SLAVE_GET, option, 0, &reply);
-  quelt::store(pvalue, s32(reply.value));
+  quelt::store_result(pvalue, s32(reply.value));
   return result;
+}
+
+int hl_vtrslave_set(hl_handle* hl, int option, int value) {
+  return quelt::option_request(hl, HL_OPTIONCMD_SLAVE_SET, option, value);
 }
 
 int hl_slave(hl_handle* hl, int mode) {

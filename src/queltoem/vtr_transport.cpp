@@ -98,7 +98,7 @@ int ov_vtrstart(hl_handle* hl, int record, uint64_t* pwhen) {
     const auto error = static_cast<int>(status.info.vtr_error);
     if (edit != 0 && edit - status.timetick() <= start_window) {
       if (edit - status.timetick() <= start_reached) {
-        quelt::store(pwhen, edit);
+        quelt::store_result(pwhen, edit);
         return error;
       }
       pacer.pause(near_pause);
@@ -107,11 +107,11 @@ int ov_vtrstart(hl_handle* hl, int record, uint64_t* pwhen) {
       pacer.pause(far_pause);
     }
     if (error != 0) {
-      quelt::store(pwhen, edit);
+      quelt::store_result(pwhen, edit);
       return error;
     }
     if (edit != 0 && status.timetick() > edit) {
-      quelt::store(pwhen, edit);
+      quelt::store_result(pwhen, edit);
       return HL_ERROR_VTR_TICKORDER;
     }
     if (pacer.exhausted()) return HL_ERROR_TIMEOUT;

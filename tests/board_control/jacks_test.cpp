@@ -5,7 +5,7 @@
 
 #include "control_fixture.h"
 #include "emulator/answers/jack_state.h"
-#include "queltoem/handle_valid.h"
+#include "queltoem/request_record.h"
 #include "queltoem/requests.h"
 
 namespace quelt::test {

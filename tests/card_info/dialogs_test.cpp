@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/captured_output.h"
-#include "queltoem/library_services.h"
+#include "queltoem/console_reports.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
+#include "queltoem/format_tables.h"
+
 #include <gtest/gtest.h>
 
-#include "queltoem/library_services.h"
+#include "queltoem/other_platforms.h"
 
 namespace {
 

@@ -110,7 +110,7 @@ class DebugTexts : public Card {
   // The sizes asked for by the debug text requests since the open.
   std::vector<uint32_t> asked() const {
     std::vector<uint32_t> sizes;
-    for (const auto& entry : sent(HL_CMD_DEBUGDUMP)) sizes.push_back(entry.word4);
+    for (const auto& entry : sent(HL_CMD_DEBUGDUMP)) sizes.push_back(entry.first_field);
     return sizes;
   }
 };
@@ -156,7 +156,7 @@ TEST_F(DebugTexts, DumpCarriesItsIdAndAFailureCountsZero) {
   EXPECT_EQ(count, 550);
   EXPECT_EQ(buffer[549], 'd');
   EXPECT_EQ(buffer[550], '#');
-  for (const auto& entry : sent(HL_CMD_DEBUGDUMP)) EXPECT_EQ(entry.word5, 5u);
+  for (const auto& entry : sent(HL_CMD_DEBUGDUMP)) EXPECT_EQ(entry.second_field, 5u);
 
   fail_next(HL_CMD_DEBUGDUMP, HL_ERROR_NOTDEBUGDRIVER, 1);  // the second chunk
   quelt::emu::debug_text(board(), 5) = std::string(700, 'e');

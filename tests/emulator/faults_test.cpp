@@ -53,21 +53,21 @@ TEST_F(BoardFaults, TheLogKeepsEachRecordAsItArrived) {
   EXPECT_EQ(entry.code, static_cast<std::uint32_t>(HL_CMD_QUERY));
   EXPECT_EQ(entry.size, sizeof(orvel_query));
   EXPECT_EQ(entry.reply, 0);
-  EXPECT_EQ(entry.word4, 13u);
-  EXPECT_EQ(entry.word5, 7u);
+  EXPECT_EQ(entry.first_field, 13u);
+  EXPECT_EQ(entry.second_field, 7u);
   ASSERT_EQ(entry.record.size(), sizeof(orvel_query));
   EXPECT_EQ(entry.record[24], 0xEE);  // the generic board zeroed it only in the answer
 
   board.log_limit = 4;
   for (std::uint32_t i = 0; i < 9; ++i) request(HL_CMD_QUERY, 100 + i);
   std::vector<std::uint32_t> kept;
-  for (const RequestLogEntry& e : board.log) kept.push_back(e.word4);
+  for (const RequestLogEntry& e : board.log) kept.push_back(e.first_field);
   EXPECT_EQ(kept, (std::vector<std::uint32_t>{105, 106, 107, 108}));  // the latest, oldest first
   EXPECT_EQ(board.exchanges(HL_CMD_QUERY), 10u);
   board.log_limit = 6;  // grows from where the ring stands
   for (std::uint32_t i = 0; i < 3; ++i) request(HL_CMD_QUERY, 200 + i);
   kept.clear();
-  for (const RequestLogEntry& e : board.log) kept.push_back(e.word4);
+  for (const RequestLogEntry& e : board.log) kept.push_back(e.first_field);
   EXPECT_EQ(kept, (std::vector<std::uint32_t>{106, 107, 108, 200, 201, 202}));
 }
 

@@ -64,7 +64,7 @@ class TarselBoard : public quelt::test::EmulatedCard {
     std::vector<Access> found;
     for (const auto& entry : board().log) {
       if (entry.code != HL_CMD_DEBUG) continue;
-      if (std::find(ids.begin(), ids.end(), entry.word4) == ids.end()) continue;
+      if (std::find(ids.begin(), ids.end(), entry.first_field) == ids.end()) continue;
       const auto record = quelt::test::record_of<orvel_debug>(entry);
       found.push_back({record.debug, record.offset, record.value});
     }

@@ -1,12 +1,12 @@
 // The list of -l as one JSON document, for scripts that decide what to update.
-#include "bootstrap/version_word.h"
 #include "json_writer.h"
 #include "list_mode.h"
+#include "support/version_word.h"
 
 namespace queltflash {
 namespace {
 
-using quelt::bootstrap::version_text;
+using quelt::support::version_text;
 
 void write_card(JsonWriter& json, const ListedCard& card) {
   json.begin_object();

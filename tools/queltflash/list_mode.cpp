@@ -5,17 +5,17 @@
 #include <cstdio>
 #include <cstring>
 
+#include "boards/version_status.h"
 #include "bootstrap/board_table.h"
-#include "bootstrap/version_status.h"
-#include "bootstrap/version_word.h"
 #include "card_scan.h"
 #include "exit_status.h"
 #include "quelt_support.h"
+#include "support/version_word.h"
 
 namespace queltflash {
 namespace {
 
-using quelt::bootstrap::version_text;
+using quelt::support::version_text;
 
 // Far more modules than a board carries; only a driver gone wrong reports more.
 constexpr std::size_t module_limit = 1024;
@@ -23,11 +23,6 @@ constexpr std::size_t module_limit = 1024;
 template <std::size_t N>
 std::string bounded_text(const char (&field)[N]) {
   return std::string(field, strnlen(field, N));
-}
-
-std::uint32_t release_word(const hl_version& record) {
-  const auto& v = record.release.v;
-  return quelt::bootstrap::version_word(v.major, v.minor, v.patch, v.fix);
 }
 
 // The images of the table entry that would update the card, each with whether the card
@@ -40,9 +35,9 @@ void list_images(bs_handle* pbs, const std::vector<hl_version>& records, ListedC
         if (!image.start || image.length == 0) return 0;
         ListedImage listed{chipid, image.version, image.description, image.length};
         for (const hl_version& record : records)
-          listed.up_to_date = listed.up_to_date ||
-                              (quelt::bootstrap::names_image(record, image.description) &&
-                               quelt::bootstrap::same_release(record, image.version));
+          listed.up_to_date =
+              listed.up_to_date || (quelt::boards::names_image(record, image.description) &&
+                                    quelt::boards::same_release(record, image.version));
         card.images.push_back(listed);
         return 0;
       });
@@ -57,11 +52,12 @@ ListedCard read_card(bs_handle* pbs, unsigned int index) {
   card.serial = static_cast<unsigned int>(pbs->serial);
   card.hardware = static_cast<std::uint32_t>(pbs->version);
   std::vector<hl_version> records;
-  const int res = quelt::bootstrap::walk_version_status(
+  const int res = quelt::boards::walk_version_status(
       pbs->hl, module_limit, [&](int device, int module, const hl_version& record) {
         records.push_back(record);
         card.modules.push_back({device, module, bounded_text(record.module),
-                                release_word(record), bounded_text(record.comment)});
+                                quelt::support::release_word(record),
+                                bounded_text(record.comment)});
         return 0;
       });
   if (res != HL_OK) {

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "bootstrap/board_table.h"
-#include "bootstrap/version_word.h"
+#include "support/version_word.h"
 
 namespace queltflash {
 
@@ -22,8 +22,8 @@ void print_versions() {
       quelt::bootstrap::for_each_image(
           setup, [](unsigned int chipid, const quelt::bootstrap::TableImage& image) {
             std::printf("  chip %u: %s '%s' %u bytes\n", chipid,
-                        quelt::bootstrap::version_text(image.version).c_str(),
-                        image.description, image.length);
+                        quelt::support::version_text(image.version).c_str(), image.description,
+                        image.length);
             return 0;
           });
     }

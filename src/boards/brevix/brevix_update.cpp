@@ -7,16 +7,15 @@
 #include <memory>
 #include <vector>
 
-#include "bootstrap/version_status.h"
-#include "bootstrap/version_word.h"
+#include "boards/version_status.h"
 #include "quelt_bootstrap.h"
+#include "queltoem/request_record.h"
+#include "support/version_word.h"
 
 namespace {
 
-constexpr unsigned int staging_size = 8388608;  // the driver reads this much, whatever the image
-constexpr unsigned int flashmap_base = 3;        // flash area of chip id 0
+constexpr unsigned int flashmap_base = 3;  // flash area of chip id 0
 constexpr unsigned int last_chipid = 2;
-constexpr std::uint32_t debug_flash_info = 73;
 
 struct FreeDeleter {
   void operator()(unsigned char* p) const { std::free(p); }
@@ -27,7 +26,12 @@ struct FlashCommand {
   std::uint32_t command;
 };
 constexpr FlashCommand flash_commands[] = {
-    {22, 13}, {23, 12}, {24, 11}, {25, 14}, {26, 15}, {27, 16},
+    {HL_DEVTYPE_VELORA, HL_JTAG_FLASH_VELORA},
+    {HL_DEVTYPE_BREVIX, HL_JTAG_FLASH_BREVIX},
+    {HL_DEVTYPE_BREVIRAW, HL_JTAG_FLASH_BREVIRAW},
+    {HL_DEVTYPE_VELORA_LT, HL_JTAG_FLASH_VELORA_LT},
+    {HL_DEVTYPE_VELORA_HDMI, HL_JTAG_FLASH_VELORA_HDMI},
+    {HL_DEVTYPE_GANTREL, HL_JTAG_FLASH_GANTREL},
 };
 
 std::uint32_t flashcommand(int devtype) {
@@ -59,7 +63,7 @@ int gather_images(bs_device_setup* psetup, unsigned int first, unsigned int last
       return res;
     if (!image.start || image.length == 0) continue;
     // The driver reports no flash area sizes; the staging buffer bounds every image.
-    if (image.length > staging_size) return HL_ERROR_BUFFER_TOLARGE;
+    if (image.length > HL_JTAG_STAGING_SIZE) return HL_ERROR_BUFFER_TOLARGE;
     image.description[BS_DESCRIPTION_SIZE - 1] = '\0';
     images.push_back(image);
   }
@@ -68,7 +72,7 @@ int gather_images(bs_device_setup* psetup, unsigned int first, unsigned int last
 
 void announce(const bs_handle* pbs, unsigned int version) {
   std::printf("Upgrading card s/n %d to firmware %s. This may take several minutes.\n", pbs->serial,
-              quelt::bootstrap::version_text(version).c_str());
+              quelt::support::version_text(version).c_str());
   std::printf("Please make sure the computer is NOT powered down during the upgrade procedure.\n\n");
 }
 
@@ -109,27 +113,25 @@ extern "C" int brevix_program(bs_handle* pbs, unsigned int flashmap, unsigned in
                               unsigned int buffersize) {
   if (!pbs) return HL_ERROR_PARAMETER;
   if (!buffer || buffersize == 0) return HL_ERROR_NODATA;
-  if (buffersize > staging_size) return HL_ERROR_BUFFER_TOLARGE;
+  if (buffersize > HL_JTAG_STAGING_SIZE) return HL_ERROR_BUFFER_TOLARGE;
 
   // calloc: the zeros past the image cost no memory until something writes there.
   const std::unique_ptr<unsigned char, FreeDeleter> staging(
-      static_cast<unsigned char*>(std::calloc(staging_size, 1)));
+      static_cast<unsigned char*>(std::calloc(HL_JTAG_STAGING_SIZE, 1)));
   if (!staging) return HL_ERROR_MALLOC;
   std::memcpy(staging.get(), buffer, buffersize);
   char text[BS_DESCRIPTION_SIZE] = {};
   if (description) std::strncpy(text, description, sizeof text - 1);
 
-  orvel_jtag record{};
-  record.base.cmd_size = sizeof record;
-  record.base.cmd_magic = ORVEL_MAGIC;
+  auto record = quelt::request_record<orvel_jtag>();
   record.data_addr = reinterpret_cast<std::uintptr_t>(staging.get());
   record.description = reinterpret_cast<std::uintptr_t>(text);
-  record.data_size = staging_size;
+  record.data_size = HL_JTAG_STAGING_SIZE;
   record.command = flashcommand(pbs->devtype);
   record.chip = flashmap;
   record.version = version;
 
-  std::printf("  %u %s\t%u\t'%s'\n", flashmap, quelt::bootstrap::version_text(version).c_str(),
+  std::printf("  %u %s\t%u\t'%s'\n", flashmap, quelt::support::version_text(version).c_str(),
               buffersize, text);
   // The request takes long: the user sees what is being written, also through a pipe.
   std::fflush(stdout);
@@ -138,16 +140,14 @@ extern "C" int brevix_program(bs_handle* pbs, unsigned int flashmap, unsigned in
 
 extern "C" int brevix_flash_info(bs_handle* pbs) {
   if (!pbs) return HL_ERROR_PARAMETER;
-  orvel_debug record{};
-  record.base.cmd_size = sizeof record;
-  record.base.cmd_magic = ORVEL_MAGIC;
-  record.debug = debug_flash_info;
+  auto record = quelt::request_record<orvel_debug>();
+  record.debug = HL_DEBUG_FLASH_REFRESH;
   return ov_driver_call(pbs->hl, HL_CMD_DEBUG, &record);
 }
 
 extern "C" int brevix_verify(bs_handle* pbs, const char* description, unsigned int version) {
   if (!pbs || !description) return HL_ERROR_PARAMETER;
-  using namespace quelt::bootstrap;
+  using namespace quelt::boards;
   return walk_version_status(pbs->hl, SIZE_MAX, [&](int, int, const hl_version& record) {
     const bool stale = names_image(record, description) && !same_release(record, version);
     return stale ? HL_ERROR_FLASH_VERIFY : HL_OK;

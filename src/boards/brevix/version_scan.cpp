@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "bootstrap/version_word.h"
 #include "quelt_bootstrap.h"
+#include "support/version_word.h"
 
 namespace {
 
@@ -39,9 +39,9 @@ extern "C" int brevix_scan_version(const char* version) {
   if (!version) return 0;
   int major = 0, minor = 0, patch = 0, fix = 0;
   if (std::sscanf(version, "%d.%d.%d.%d", &major, &minor, &patch, &fix) < 1) return 0;
-  return static_cast<int>(quelt::bootstrap::version_word(
-      static_cast<unsigned>(major), static_cast<unsigned>(minor), static_cast<unsigned>(patch),
-      static_cast<unsigned>(fix)));
+  return static_cast<int>(
+      quelt::support::version_word(static_cast<unsigned>(major), static_cast<unsigned>(minor),
+                                   static_cast<unsigned>(patch), static_cast<unsigned>(fix)));
 }
 
 // One character per component, not tested for being a digit.
@@ -52,6 +52,6 @@ extern "C" int jedec_scan_version(const char* version) {
   unsigned components[4] = {};
   for (std::size_t i = 0; i < length; ++i)
     components[i] = static_cast<unsigned char>(version[i] - '0');
-  return static_cast<int>(quelt::bootstrap::version_word(components[0], components[1],
-                                                         components[2], components[3]));
+  return static_cast<int>(
+      quelt::support::version_word(components[0], components[1], components[2], components[3]));
 }

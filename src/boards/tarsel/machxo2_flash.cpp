@@ -5,6 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "boards/tarsel/machxo2_commands.h"
 #include "boards/tarsel/tarsel_protocols.h"
 
 using quelt::boards::PartState;
@@ -20,34 +21,10 @@ constexpr unsigned int kReceive = 0x1CC;
 constexpr unsigned int kFrameOpen = 0x80;
 constexpr unsigned int kFrameClose = 0;
 
-enum Opcode : int {
-  kIdcodePub = 0xE0,
-  kReadStatus = 0x3C,
-  kEnableTransparent = 0x74,
-  kErase = 0x0E,
-  kInitAddress = 0x46,
-  kProgramIncrement = 0x70,
-  kReadIncrement = 0x73,
-  kProgramDone = 0x5E,
-  kDisable = 0x26,
-  kNoop = 0xFF,
-  kUsercode = 0xC0,
-  kCheckBusy = 0xF0,
-  kReadTraceId = 0x19,
-  kReadUniqueId = 0xE4,
-  kRefresh = 0x79,
-};
-
-constexpr int kEnableOperand = 0x080000;
-constexpr int kEraseConfigurationFlash = 0x040000;
-constexpr int kReadOnePage = 0x100001;
+using namespace quelt::tarsel::machxo2;
 
 constexpr unsigned int kPageSize = 16;
 constexpr unsigned char kPageFill = 0x00;  // erased fuses: a short last page programs nothing more
-
-// Status register bytes as read, most significant first.
-constexpr unsigned char kStatusBusy = 0x10;  // byte 2: status bit 12
-constexpr unsigned char kStatusFail = 0x20;  // byte 2: status bit 13
 
 // Typical busy times of the data sheet after a command, those of the family's largest member:
 // the first status read comes when the command should be done. The erase of the configuration
@@ -68,7 +45,7 @@ constexpr std::array<ReplyLength, 7> kReplyLengths{{
     {kUsercode, 4},
     {kIdcodePub, 4},
     {kReadIncrement, 16},
-    {kReadUniqueId, 8},
+    {kProgramFeature, 8},
     {kCheckBusy, 1},
 }};
 constexpr int kMaxReply = 64;

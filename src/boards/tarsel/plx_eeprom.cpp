@@ -1,24 +1,17 @@
 // The PLX bridge's serial EEPROM, written and verified through the bridge's registers.
 #include <cstdio>
 
+#include "boards/tarsel/plx_eeprom_commands.h"
 #include "boards/tarsel/tarsel_protocols.h"
 
 using quelt::boards::PartState;
 using quelt::boards::PollTiming;
 using quelt::boards::RegisterBus;
-using quelt::tarsel::with_newline;
+using quelt::tarsel::print_newline;
 
 namespace {
 
-constexpr unsigned int kEepromControl = 0x260;
-constexpr unsigned int kEepromData = 0x264;
-constexpr unsigned int kEepromBusy = 1u << 18;
-
-constexpr unsigned int kCommandWriteEnable = 0xC000;
-constexpr unsigned int kCommandWrite = 0x4000;
-constexpr unsigned int kCommandRead = 0x6000;
-// The word address shares the control register with the command bits from bit 13 up.
-constexpr unsigned int kEepromWords = 8192;
+using namespace quelt::tarsel::plx;
 
 // A word write keeps the controller busy for the EEPROM's write cycle, a read for the serial
 // transfer of the command and the word; a command still running after ten write cycles has
@@ -79,19 +72,19 @@ int plx_program(bs_handle* pbs, unsigned int version, const char* description,
   // Word addresses past the EEPROM would turn into command bits.
   if ((buffersize + 3ull) / 4 > kEepromWords) {
     std::printf("plx_program() image too large: '%s'\n", hl_geterrortext(HL_ERROR_BUFFER_TOLARGE));
-    return with_newline(HL_ERROR_BUFFER_TOLARGE);
+    return print_newline(HL_ERROR_BUFFER_TOLARGE);
   }
   if (buffersize == 0) {
     bs_progress_next(pbs, "Program", 0);
     bs_progress_next(pbs, "Verify", 0);
-    return with_newline(HL_OK);
+    return print_newline(HL_OK);
   }
   for (unsigned int i = 0; i < buffersize; i += 4) {
     int result = plx_eepromw(bus, static_cast<int>(i), image_word(buffer, buffersize, i), 0);
     if (result != HL_OK) {
       std::printf("plx_program() plx_eepromw() failed: '%s'\n", hl_geterrortext(result));
       bs_progress(pbs, "Program", i, buffersize);
-      return with_newline(result);
+      return print_newline(result);
     }
     bs_progress(pbs, "Program", i, buffersize);
   }
@@ -100,11 +93,11 @@ int plx_program(bs_handle* pbs, unsigned int version, const char* description,
     unsigned int value = 0;
     if (int result = plx_eepromr(bus, static_cast<int>(i), &value); result != HL_OK) {
       std::printf("plx_program() plx_eepromr() failed: '%s'\n", hl_geterrortext(result));
-      return with_newline(result);
+      return print_newline(result);
     }
-    if (value != image_word(buffer, buffersize, i)) return with_newline(HL_ERROR_FLASH_VERIFY);
+    if (value != image_word(buffer, buffersize, i)) return print_newline(HL_ERROR_FLASH_VERIFY);
     bs_progress(pbs, "Verify", i, buffersize);
   }
   bs_progress_next(pbs, "Verify", buffersize);
-  return with_newline(HL_OK);
+  return print_newline(HL_OK);
 }

@@ -43,7 +43,8 @@ namespace quelt::tarsel {
 // "  <kind> <major>.<minor>.<patch>.<fix>\t<size>\t'<description>'" and an empty line.
 void print_chip_header(const char* kind, unsigned int version, unsigned int size,
                        const char* description);
-// Ends a programmer's output with a line end; returns `result`.
-int with_newline(int result);
+// Prints the line end that closes a programmer's output; returns `result`, so that every
+// return of a programmer can pass through it.
+int print_newline(int result);
 
 }  // namespace quelt::tarsel

@@ -5,13 +5,14 @@
 #include <memory>
 #include <new>
 
+#include "boards/tarsel/s25fl_instructions.h"
 #include "boards/tarsel/tarsel_protocols.h"
 
 using quelt::boards::PartState;
 using quelt::boards::PollTiming;
 using quelt::boards::Reading;
 using quelt::boards::RegisterBus;
-using quelt::tarsel::with_newline;
+using quelt::tarsel::print_newline;
 
 namespace {
 
@@ -23,29 +24,7 @@ constexpr unsigned int kCommandStride = 0x10;
 constexpr unsigned int kPageBuffer = 0x16C000;
 constexpr int kChips = 8;
 
-// S25FL-S instructions.
-constexpr int kWriteRegisters = 0x01;  // WRR
-constexpr int kReadStatus = 0x05;      // RDSR1
-constexpr int kWriteEnable = 0x06;     // WREN
-constexpr int kBankWrite = 0x17;       // BRWR
-constexpr int kClearStatus = 0x30;     // CLSR
-constexpr int kReadConfig = 0x35;      // RDCR
-constexpr int kReadId = 0x9F;          // RDID
-constexpr int kSoftwareReset = 0xF0;   // RESET
-
-// Command constants of the flash controller; 0x800 marks an all-chips instruction.
-constexpr int TARSEL_SPIFLASH_ERASE_SECTOR = 220;   // 4SE, one chip
-constexpr int TARSEL_SPIFLASH_PAGE_PROGRAM = 2100;  // 4QPP, all chips
-constexpr int TARSEL_SPIFLASH_READ = 2284;          // 4QIOR, all chips
-constexpr int kCommandMask = 0x8FF;
-
-constexpr unsigned int kExpectedId = 0x00190201;
-constexpr unsigned int kStatusBusy = 0x01;
-constexpr unsigned int kStatusWriteEnabled = 0x02;
-constexpr unsigned int kStatusErrors = 0x60;  // erase error, program error
-constexpr unsigned int kOtpBits = 0x3C;
-constexpr unsigned int kQuadMode = 0x02;
-constexpr unsigned int kFourByteAddresses = 0x80;
+using namespace quelt::tarsel::s25fl;
 
 // Typical times of the S25FL-S data sheet: the first status read comes when the operation should
 // be done. A chip still busy after ten seconds, well past the longest sector erase, has failed;
@@ -426,10 +405,10 @@ int virtex7_program_interleaved(bs_handle* pbs, unsigned int version, const char
   quelt::tarsel::print_chip_header("virtex7", version, buffersize, description);
   Image image = align(buffer, buffersize);
 
-  if (int result = reset_chips(bus); result != HL_OK) return with_newline(result);
-  if (int result = identify_chips(bus); result != HL_OK) return with_newline(result);
-  if (int result = set_four_byte_addresses(bus); result != HL_OK) return with_newline(result);
-  if (int result = set_quad_mode(bus); result != HL_OK) return with_newline(result);
+  if (int result = reset_chips(bus); result != HL_OK) return print_newline(result);
+  if (int result = identify_chips(bus); result != HL_OK) return print_newline(result);
+  if (int result = set_four_byte_addresses(bus); result != HL_OK) return print_newline(result);
+  if (int result = set_quad_mode(bus); result != HL_OK) return print_newline(result);
 
   bs_progress(pbs, "Program/Verify", 0, image.size);
   for (unsigned int offset = 0; offset < image.size; offset += sectorsize) {
@@ -440,7 +419,7 @@ int virtex7_program_interleaved(bs_handle* pbs, unsigned int version, const char
     if (result != HL_OK) {
       std::printf("virtex_program: virtex_program_sector() failed %d/%s\n", result,
                   hl_geterrortext(result));
-      return with_newline(result);
+      return print_newline(result);
     }
   }
   bs_progress_next(pbs, "Program/Verify", image.size);
@@ -478,25 +457,25 @@ int virtex7_program_direct(bs_handle* pbs, unsigned int version, const char* des
   }
   if (result == HL_OK) result = bus.write(kDirectEnable, 1);
   quelt::tarsel::print_chip_header("virtex7", version, image.size, description);
-  if (result != HL_OK) return with_newline(result);
+  if (result != HL_OK) return print_newline(result);
 
   quelt::boards::Batch batch(bus);
   for (unsigned int current = 0; current < image.size; current += 4) {
     batch.write(kDirectData, direct_word(image, current));
     bs_progress(pbs, "Program", current, image.size);
   }
-  if (batch.close() != HL_OK) return with_newline(HL_ERROR_FLASH_VERIFY);
+  if (batch.close() != HL_OK) return print_newline(HL_ERROR_FLASH_VERIFY);
 
   for (int i = 0; i < kDirectTrailerWords && result == HL_OK; ++i) {
     result = bus.write(kDirectData, kErasedWord);
   }
-  if (result != HL_OK) return with_newline(result);
+  if (result != HL_OK) return print_newline(result);
   ov_clock_pause_ns(kDirectStartupPauseNs);
   Reading status = bus.read(kDirectStatus);  // its value is not used
-  if (!status.ok()) return with_newline(status.status);
+  if (!status.ok()) return print_newline(status.status);
   Reading done = bus.read(kDirectDone);
-  if (!done.ok()) return with_newline(done.status);
-  if ((result = bus.write(kDirectEnable, 0)) != HL_OK) return with_newline(result);
+  if (!done.ok()) return print_newline(done.status);
+  if ((result = bus.write(kDirectEnable, 0)) != HL_OK) return print_newline(result);
   bs_progress_next(pbs, "Program", image.size);
   std::printf("\n");
   return done.value != 0 ? HL_OK : HL_ERROR_FLASH_VERIFY;

@@ -9,6 +9,7 @@
 
 #include "emulator/answers/control_state.h"
 #include "emulator/handlers.h"
+#include "support/bcd.h"
 
 namespace quelt::emu {
 
@@ -21,10 +22,9 @@ std::uint32_t high(std::uint64_t v) { return static_cast<std::uint32_t>(v >> 32)
 
 // Timecode of a frame count at 25 frames a second, counted from 01:00:00:00.
 std::uint32_t timecode_of(std::uint64_t frames) {
-  auto bcd = [](std::uint64_t v) { return static_cast<std::uint32_t>(v / 10 << 4 | v % 10); };
   const std::uint64_t seconds = frames / 25;
-  return bcd((1 + seconds / 3600) % 24) << 24 | bcd(seconds / 60 % 60) << 16 |
-         bcd(seconds % 60) << 8 | bcd(frames % 25);
+  return support::timecode_word((1 + seconds / 3600) % 24, seconds / 60 % 60, seconds % 60,
+                                frames % 25);
 }
 
 std::uint32_t audio_bytes(const Board& board) { return board.config().number("audiosize", 0); }

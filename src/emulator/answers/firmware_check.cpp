@@ -6,6 +6,7 @@
 #include "emulator/answers/record_fields.h"
 #include "emulator/handlers.h"
 #include "quelt_setup.h"
+#include "support/version_word.h"
 
 namespace quelt::emu {
 
@@ -13,9 +14,9 @@ int answer_firmware_check(Board& board, Exchange& exchange) {
   auto* record = exchange.as<orvel_firmware_check>();
   if (record == nullptr) return HL_ERROR_PARAMETER;
   const BoardConfig& config = board.config();
-  const VersionParts current = version_parts(config.version("firmware", 0));
-  const VersionParts recommended =
-      version_parts(config.version("recommended", config.version("firmware", 0)));
+  const support::VersionParts current = support::version_parts(config.version("firmware", 0));
+  const support::VersionParts recommended =
+      support::version_parts(config.version("recommended", config.version("firmware", 0)));
   record->version_major = current.major;
   record->version_minor = current.minor;
   record->version_patch = current.patch;

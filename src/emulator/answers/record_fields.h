@@ -29,15 +29,6 @@ inline void apply_keys(const BoardConfig& config, std::string_view prefix,
   }
 }
 
-// The parts of a version word: fix in bits 31..24, major 23..16, minor 15..8, patch 7..0.
-struct VersionParts {
-  std::uint32_t major, minor, patch, fix;
-};
-
-inline VersionParts version_parts(std::uint32_t word) {
-  return {word >> 16 & 0xFF, word >> 8 & 0xFF, word & 0xFF, word >> 24 & 0xFF};
-}
-
 // A text into a fixed field, cut to leave room for the terminator.
 template <std::size_t N>
 void put_text(char (&field)[N], std::string_view text) {

@@ -1,10 +1,11 @@
-// The status records: video setup (21), VTR master (26), memory (42) and board version (17).
+// The status records: video setup (21), memory (42) and board version (17).
 // A board shows a 1080-line picture at 25 frames per second in a memory of 100 frames unless
 // its keys ("video.fps=30", "memory.format=7", ...) say otherwise.
 #include "emulator/answers/record_fields.h"
 #include "emulator/answers/status_fields.h"
 #include "emulator/handlers.h"
 #include "quelt_setup.h"
+#include "support/version_word.h"
 
 namespace quelt::emu {
 
@@ -29,13 +30,6 @@ int answer_video(Board& board, Exchange& exchange) {
   return HL_OK;
 }
 
-int answer_masterinfo(Board& board, Exchange& exchange) {
-  auto* master = exchange.as<orvel_masterinfo>();
-  if (master == nullptr) return HL_ERROR_PARAMETER;
-  apply_keys(board.config(), "master", master_fields, master);
-  return HL_OK;
-}
-
 int answer_memoryinfo(Board& board, Exchange& exchange) {
   auto* memory = exchange.as<orvel_memoryinfo>();
   if (memory == nullptr) return HL_ERROR_PARAMETER;
@@ -56,7 +50,7 @@ int answer_memoryinfo(Board& board, Exchange& exchange) {
 int answer_version(Board& board, Exchange& exchange) {
   auto* version = exchange.as<orvel_version>();
   if (version == nullptr) return HL_ERROR_PARAMETER;
-  const VersionParts driver = version_parts(board.driverversion);
+  const support::VersionParts driver = support::version_parts(board.driverversion);
   version->version_major = driver.major;
   version->version_minor = driver.minor;
   version->version_patch = driver.patch;

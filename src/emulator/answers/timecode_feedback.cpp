@@ -4,20 +4,19 @@
 
 #include "emulator/handlers.h"
 #include "quelt_setup.h"
+#include "support/bcd.h"
 
 namespace quelt::emu {
 
 namespace {
-
-std::uint32_t bcd2(std::uint32_t value) { return (value / 10 % 10) << 4 | value % 10; }
 
 std::uint32_t time_of_day_timecode() {
   using namespace std::chrono;
   const auto now = system_clock::now().time_since_epoch();
   const auto frames = duration_cast<milliseconds>(now).count() % 86400000 / 40;
   const auto seconds = static_cast<std::uint32_t>(frames / 25);
-  return bcd2(seconds / 3600) << 24 | bcd2(seconds / 60 % 60) << 16 | bcd2(seconds % 60) << 8 |
-         bcd2(static_cast<std::uint32_t>(frames % 25));
+  return support::timecode_word(seconds / 3600, seconds / 60 % 60, seconds % 60,
+                                static_cast<std::uint32_t>(frames % 25));
 }
 
 void fill(orvel_timecode_values& half, std::uint32_t timecode, std::uint64_t tick, bool received) {

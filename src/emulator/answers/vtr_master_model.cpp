@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "quelt_setup.h"
+#include "support/bcd.h"
 
 namespace quelt::emu {
 namespace {
@@ -16,16 +17,14 @@ constexpr std::uint32_t raw_time_sense = 0x60C;
 constexpr std::uint32_t raw_time_data = 0x704;
 constexpr std::uint32_t raw_ack = 0x101;
 
-std::uint32_t bcd(std::int64_t value) { return static_cast<std::uint32_t>((value / 10) * 16 + value % 10); }
-std::int64_t from_bcd(std::uint32_t value) { return ((value >> 4) & 0xF) * 10 + (value & 0xF); }
-
 }  // namespace
 
 std::int64_t frames_of_timecode(std::uint32_t timecode) {
-  const std::int64_t hours = from_bcd((timecode >> 24) & 0x3F);
-  const std::int64_t minutes = from_bcd((timecode >> 16) & 0x7F);
-  const std::int64_t seconds = from_bcd((timecode >> 8) & 0x7F);
-  const std::int64_t frames = from_bcd(timecode & 0x3F);
+  using support::from_bcd2;
+  const std::int64_t hours = from_bcd2((timecode >> 24) & 0x3F);
+  const std::int64_t minutes = from_bcd2((timecode >> 16) & 0x7F);
+  const std::int64_t seconds = from_bcd2((timecode >> 8) & 0x7F);
+  const std::int64_t frames = from_bcd2(timecode & 0x3F);
   return ((hours * 60 + minutes) * 60 + seconds) * fps + frames;
 }
 
@@ -33,8 +32,7 @@ std::uint32_t timecode_of_frames(std::int64_t frames) {
   constexpr std::int64_t day = 24 * 3600 * fps;
   frames = ((frames % day) + day) % day;
   const std::int64_t seconds = frames / fps;
-  return (bcd(seconds / 3600) << 24) | (bcd(seconds / 60 % 60) << 16) | (bcd(seconds % 60) << 8) |
-         bcd(frames % fps);
+  return support::timecode_word(seconds / 3600, seconds / 60 % 60, seconds % 60, frames % fps);
 }
 
 int VtrMaster::command(std::uint32_t opcode, std::uint32_t value) {

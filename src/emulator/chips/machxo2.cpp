@@ -5,26 +5,7 @@
 namespace quelt::emu {
 namespace {
 
-enum Opcode : std::uint8_t {
-  kIdcodePub = 0xE0,
-  kReadStatus = 0x3C,
-  kUsercode = 0xC0,
-  kCheckBusy = 0xF0,
-  kUniqueId = 0x19,
-  kReadFeature = 0xE7,
-  kReadFeatureBits = 0xFB,
-  kEnableTransparent = 0x74,
-  kErase = 0x0E,
-  kInitAddress = 0x46,
-  kProgramIncrement = 0x70,
-  kProgramFeature = 0xE4,
-  kProgramFeatureBits = 0xF8,
-  kReadIncrement = 0x73,
-  kProgramDone = 0x5E,
-  kDisable = 0x26,
-  kRefresh = 0x79,
-  kNoop = 0xFF,
-};
+using enum MachXO2::Opcode;
 
 // Operand bits of ISC_ERASE (in its first operand byte) for what is erased.
 constexpr std::uint32_t kEraseFeatureRow = 0x020000;

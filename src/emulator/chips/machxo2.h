@@ -40,6 +40,28 @@ class MachXO2 {
   static constexpr std::size_t kFeatureBits = 2;
   static constexpr std::size_t kRowBytes = kFeatureRow + kFeatureBits + 1;
 
+  // The command set, by Lattice's numbers.
+  enum Opcode : std::uint8_t {
+    kIdcodePub = 0xE0,           // IDCODE_PUB
+    kReadStatus = 0x3C,          // LSC_READ_STATUS
+    kUsercode = 0xC0,            // USERCODE
+    kCheckBusy = 0xF0,           // LSC_CHECK_BUSY
+    kUniqueId = 0x19,            // UIDCODE_PUB
+    kReadFeature = 0xE7,         // LSC_READ_FEATURE
+    kReadFeatureBits = 0xFB,     // LSC_READ_FEABITS
+    kEnableTransparent = 0x74,   // ISC_ENABLE_X
+    kErase = 0x0E,               // ISC_ERASE
+    kInitAddress = 0x46,         // LSC_INIT_ADDRESS
+    kProgramIncrement = 0x70,    // LSC_PROG_INCR_NV
+    kProgramFeature = 0xE4,      // LSC_PROG_FEATURE
+    kProgramFeatureBits = 0xF8,  // LSC_PROG_FEABITS
+    kReadIncrement = 0x73,       // LSC_READ_INCR_NV
+    kProgramDone = 0x5E,         // ISC_PROGRAM_DONE
+    kDisable = 0x26,             // ISC_DISABLE
+    kRefresh = 0x79,             // LSC_REFRESH
+    kNoop = 0xFF,                // ISC_NOOP
+  };
+
   // Status register bits.
   static constexpr std::uint32_t kStatusDone = 1u << 8;
   static constexpr std::uint32_t kStatusEnabled = 1u << 9;

@@ -3,16 +3,8 @@
 namespace quelt::emu {
 namespace {
 
-// Control register: command in bits 15..13, word address in bits 12..0.
-constexpr std::uint32_t kCommandShift = 13;
 constexpr std::uint32_t kCommandMask = 0x7;
 constexpr std::uint32_t kAddressMask = 0x1FFF;
-
-enum Command : std::uint32_t {
-  kWrite = 2,
-  kRead = 3,
-  kWriteEnable = 6,
-};
 
 }  // namespace
 

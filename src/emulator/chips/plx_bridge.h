@@ -18,6 +18,13 @@ class PlxBridge {
   static constexpr std::uint32_t kEepromControl = 0x260;
   static constexpr std::uint32_t kEepromData = 0x264;
   static constexpr std::uint32_t kEepromBusy = 1u << 18;
+  // The control register takes a command in bits 15..13 and a word address in bits 12..0.
+  static constexpr std::uint32_t kCommandShift = 13;
+  enum Command : std::uint32_t {
+    kWrite = 2,
+    kRead = 3,
+    kWriteEnable = 6,
+  };
   static constexpr std::uint32_t kEepromWords = 8192;
   static constexpr std::uint32_t kEepromBytes = kEepromWords * 4;
   // Class code of a PCI-to-PCI bridge, above the revision byte.

@@ -11,12 +11,13 @@
 #include "emulator/chips/plx_bridge.h"
 #include "emulator/chips/spi_flash_controller.h"
 #include "emulator/chips/virtex7_config_port.h"
+#include "quelt_setup.h"
 
 namespace quelt::emu {
 
 class TarselModel final : public Model {
  public:
-  static constexpr std::uint32_t kDevtype = 28;
+  static constexpr std::uint32_t kDevtype = HL_DEVTYPE_DREMLO2;
   static constexpr std::uint32_t kPresent = 0x12345678;
 
   // The MachXO2 parts: the main CPLD, and two that a board may carry.

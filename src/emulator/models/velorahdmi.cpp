@@ -10,9 +10,6 @@ namespace quelt::emu {
 
 namespace {
 
-constexpr std::uint32_t flash_command = 15;       // what the driver takes for this device type
-constexpr std::uint32_t staging_limit = 8388608;  // the staging buffer a program request names
-constexpr std::uint32_t debug_flash_info = 73;
 constexpr std::size_t description_limit = 255;
 // What erasing and programming a MiB of SPI flash takes: 4 sectors of 520 ms and 2048 pages of
 // 340 us, about 2.7 s.
@@ -69,7 +66,7 @@ class Velorahdmi final : public Model {
 
   Identity defaults() const override {
     Identity identity;
-    identity.devtype = 26;
+    identity.devtype = HL_DEVTYPE_VELORA_HDMI;
     identity.epld = 0x00030100;  // 3.1.0.0
     return identity;
   }
@@ -93,7 +90,7 @@ class Velorahdmi final : public Model {
   }
 
   int debug(Board& board, orvel_debug& record) override {
-    if (record.debug == debug_flash_info) refresh_flash_info(board);
+    if (record.debug == HL_DEBUG_FLASH_REFRESH) refresh_flash_info(board);
     return HL_OK;
   }
 
@@ -101,8 +98,8 @@ class Velorahdmi final : public Model {
   // The area, command and staging size are checked before any byte of the caller is read.
   int program(Board& board, const orvel_jtag& record) {
     const FlashArea* area = find_area(record.chip);
-    if (!area || record.command != flash_command) return HL_ERROR_UNKNOWNFLASH;
-    if (record.data_addr == 0 || record.data_size == 0 || record.data_size > staging_limit)
+    if (!area || record.command != HL_JTAG_FLASH_VELORA_HDMI) return HL_ERROR_UNKNOWNFLASH;
+    if (record.data_addr == 0 || record.data_size == 0 || record.data_size > HL_JTAG_STAGING_SIZE)
       return HL_ERROR_PARAMETER;
     const auto* staging = reinterpret_cast<const unsigned char*>(record.data_addr);
     if (overflows(staging, record.data_size, area->size)) return HL_ERROR_FLASH_WRITE;

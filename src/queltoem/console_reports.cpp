@@ -1,8 +1,8 @@
 // Reports on the console: failed assertions and error texts. Neither stops the program.
+#include "queltoem/console_reports.h"
+
 #include <cstdarg>
 #include <cstdio>
-
-#include "queltoem/library_services.h"
 
 extern "C" void ov_assert_dialog(char* test, char* file, int line) {
   std::printf("Assert Failed\n%s\nFile:'%s':%d", test, file, line);

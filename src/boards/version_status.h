@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <cstring>
 
-#include "bootstrap/version_word.h"
 #include "quelt_clib.h"
+#include "support/version_word.h"
 
-namespace quelt::bootstrap {
+namespace quelt::boards {
 
 // Calls visit(device, module, record) for every module that the version status reports, at
 // most `limit` of them: device 0 module 0 gives the device count, module 0 of every device
@@ -44,10 +44,7 @@ inline bool names_image(const hl_version& record, const char* description) {
 
 // Same components in the driver's record and in the version word.
 inline bool same_release(const hl_version& record, unsigned int version) {
-  const VersionParts parts = version_parts(version);
-  const auto& v = record.release.v;
-  return v.major == parts.major && v.minor == parts.minor && v.patch == parts.patch &&
-         v.fix == parts.fix;
+  return support::release_word(record) == version;
 }
 
-}  // namespace quelt::bootstrap
+}  // namespace quelt::boards

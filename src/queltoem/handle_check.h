@@ -13,13 +13,4 @@ inline int handle_error(const hl_handle* hl) {
   return HL_OK;
 }
 
-// A zeroed request record stamped with its size and the record magic.
-template <class Record>
-Record request_record() {
-  Record record{};
-  record.base.cmd_size = sizeof(Record);
-  record.base.cmd_magic = ORVEL_MAGIC;
-  return record;
-}
-
 }  // namespace quelt
