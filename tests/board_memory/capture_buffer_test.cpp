@@ -8,11 +8,14 @@
 #include <numeric>
 #include <vector>
 
+#include "common/case_name.h"
+
 namespace {
 
 using Group = std::array<unsigned char, 4>;
 
 struct KernelCase {
+  const char* name;
   int from, to;
   Group in, out;
 };
@@ -30,14 +33,15 @@ INSTANTIATE_TEST_SUITE_P(
     Groups, ConvertKernel,
     testing::Values(
         // video range to full range clips the foot and the head
-        KernelCase{4, 3, {16, 16, 16, 16}, {0, 0, 0, 0}},
-        KernelCase{4, 3, {235, 235, 235, 235}, {252, 254, 252, 254}},
-        KernelCase{1, 4, {0, 0, 0, 0}, {128, 16, 128, 16}},
-        KernelCase{3, 4, {255, 255, 255, 255}, {237, 235, 237, 235}},
+        KernelCase{"VideoFootToFull", 4, 3, {16, 16, 16, 16}, {0, 0, 0, 0}},
+        KernelCase{"VideoHeadToFull", 4, 3, {235, 235, 235, 235}, {252, 254, 252, 254}},
+        KernelCase{"ZeroToVideo", 1, 4, {0, 0, 0, 0}, {128, 16, 128, 16}},
+        KernelCase{"FullWhiteToVideo", 3, 4, {255, 255, 255, 255}, {237, 235, 237, 235}},
         // negative sums shift toward minus infinity; sums above 255 are limited
-        KernelCase{1, 3, {0, 0, 255, 0}, {84, 76, 255, 76}},
+        KernelCase{"NegativeAndLimitedSums", 1, 3, {0, 0, 255, 0}, {84, 76, 255, 76}},
         // the second luma is computed from its own input
-        KernelCase{1, 3, {0, 0, 0, 255}, {128, 0, 128, 149}}));
+        KernelCase{"SecondLumaOfItsOwn", 1, 3, {0, 0, 0, 255}, {128, 0, 128, 149}}),
+    quelt::test::CaseName());
 
 // Every kernel keeps a mid grey: chroma stays at 128, luma near the middle.
 TEST(ConvertBuffer, EveryKernelKeepsGreyNeutral) {

@@ -1,4 +1,5 @@
 #include "card_fixture.h"
+#include "common/case_name.h"
 
 namespace identity_test {
 namespace {
@@ -13,16 +14,8 @@ std::string firmware(const char* cardtype, const char* current, const char* reco
   return board;
 }
 
-// A test name from the `what` of a case.
-template <class Case>
-std::string case_name(const ::testing::TestParamInfo<Case>& param) {
-  std::string name = param.param.what;
-  std::replace(name.begin(), name.end(), ' ', '_');
-  return name;
-}
-
 struct TextCase {
-  const char* what;
+  const char* name;
   std::string board;
   const char* current;
   const char* recommended;
@@ -66,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"10", firmware("10", "1.0.0.0", "1.0.0.0", {"0x4010203", "0x4010203", "0x8050607", "0x8050608"}),
                  "1.0.0.0-1.2.3.4-5.6.7.8", "1.0.0.0-1.2.3.4-5.6.8.8", 30},
         TextCase{"unknown family", firmware("2", "1.0.0.0", "1.0.0.1"), "---", "---", 30}),
-    case_name<TextCase>);
+    quelt::test::CaseName());
 
 TEST_F(Card, FirmwareTextsAfterAFailedExchangeAreHyphens) {
   open(firmware("6", "3.2.1.0", "3.2.1.0", {"5", "5"}));
@@ -102,7 +95,7 @@ TEST_F(Card, FirmwareTextsAreCutToTheCallersSize) {
 }
 
 struct VerifyCase {
-  const char* what;
+  const char* name;
   std::string board;
   int result;
   const char* text;
@@ -142,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
         VerifyCase{"5", firmware("5", "1.2.3.4", "1.2.3.4", {"10", "11", "20", "20"}), 1,
                    "Firmware 1.2.3.4-20-10 != 1.2.3.4-20-11"},
         VerifyCase{"no check for 7", firmware("7", "1.0.0.0", "1.0.0.0", {"1", "2"}), 0, ""}),
-    case_name<VerifyCase>);
+    quelt::test::CaseName());
 
 TEST_F(Card, VerifyTextIsCutAndErrorsPassThrough) {
   open(firmware("6", "3.2.1.0", "4.2.1.0"));

@@ -67,7 +67,8 @@ TEST_P(StatusFormat, KeyAndMonoByFormat) {
 INSTANTIATE_TEST_SUITE_P(Formats, StatusFormat,
                          ::testing::Values(FormatCase{"7", 1, 0, 8}, FormatCase{"8", 0, 1, 16},
                                            FormatCase{"2", 0, 1, 0}, FormatCase{"20", 1, 0, 18},
-                                           FormatCase{"0", 0, 0, 2}));
+                                           FormatCase{"0", 0, 0, 2}),
+                         [](const auto& p) { return std::string("Format") + p.param.format; });
 
 TEST_F(Status, PositionTimecodeAndFrameRate) {
   open("generic:memory.position=3725,memory.fps=25,video.fps=30,video.dropframe=1");

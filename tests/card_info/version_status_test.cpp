@@ -1,4 +1,5 @@
 #include "card_fixture.h"
+#include "common/case_name.h"
 #include "queltoem/build_stamp.h"
 
 namespace identity_test {
@@ -106,6 +107,7 @@ TEST_F(VersionStatus, FailuresLeaveTheRecordZeroed) {
 }
 
 struct CheckCase {
+  const char* name;
   uint32_t driver_release;  // version word of the driver's first module
   int major, minor, patch, fix;
   int result;
@@ -121,11 +123,12 @@ TEST_P(VersionCheck, LibraryAndDriverAgainstTheExpectedRelease) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Releases, VersionCheck,
-                         ::testing::Values(CheckCase{0x00060000, 6, 0, 0, 0, 0},
-                                           CheckCase{0x00060001, 6, 0, 0, 0, 1},
-                                           CheckCase{0x01060000, 6, 0, 0, 0, 1},
-                                           CheckCase{0x00060000, 6, 0, 0, 1, 1},
-                                           CheckCase{0x00060000, 0, 6, 0, 0, 1}));
+                         ::testing::Values(CheckCase{"Same", 0x00060000, 6, 0, 0, 0, 0},
+                                           CheckCase{"DriverPatch", 0x00060001, 6, 0, 0, 0, 1},
+                                           CheckCase{"DriverFix", 0x01060000, 6, 0, 0, 0, 1},
+                                           CheckCase{"ExpectedFix", 0x00060000, 6, 0, 0, 1, 1},
+                                           CheckCase{"MajorAndMinorSwapped", 0x00060000, 0, 6, 0, 0, 1}),
+                         quelt::test::CaseName());
 
 TEST_F(Card, VersionCheckReturnsExchangeErrors) {
   open();

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "common/case_name.h"
 #include "emulator/models/tarsel.h"
 #include "emulator/node_fixture.h"
 #include "emulator/nv_store.h"
@@ -146,7 +147,7 @@ TEST_P(DamagedFile, IsReportedAndTheBoardStartsErased) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedFile, ::testing::ValuesIn(damages),
-                         [](const auto& c) { return std::string(c.param.name); });
+                         quelt::test::CaseName());
 
 TEST_F(Persistence, TheRegistersAPartKeepsAcrossPowerSurviveTheRun) {
   {

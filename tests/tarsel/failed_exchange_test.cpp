@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "common/case_name.h"
 #include "tarsel_fixture.h"
 
 namespace tarsel_test {
@@ -290,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(
                PlxBridge::kEepromData,
                {},
                "plx_program() plx_eepromr() failed: '"}),
-    [](const auto& p) { return std::string(p.param.name); });
+    quelt::test::CaseName());
 
 // Every debug request of the update in turn, failed once with an error reply and once with a
 // failing ioctl, and a power cut after every register write of the update; spread over shards

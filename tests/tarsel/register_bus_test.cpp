@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "common/case_name.h"
 #include "tarsel_fixture.h"
 
 namespace tarsel_test {
@@ -147,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                HL_ERROR_TIMEOUT,
                kToTheLimit},
         Script{"OverrunPauseStillReads", {S::ready}, 20 * kMs, HL_OK, {2000}}),
-    [](const auto& p) { return std::string(p.param.name); });
+    quelt::test::CaseName());
 
 TEST(PollRead, FailedReadIsTheResult) {
   int reads = 0;

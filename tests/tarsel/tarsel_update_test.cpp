@@ -2,6 +2,7 @@
 // emulated board.
 #include <cstdio>
 
+#include "common/case_name.h"
 #include "tarsel_fixture.h"
 
 namespace tarsel_test {
@@ -94,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Revision{"BA", "0xBA", kAll, HL_OK, {0, 1, 2, 3, 4, 5, 6, 7, 9}, 0x22222222},
                       Revision{"CA", "0xCA", 10, HL_OK, {0, 1, 3, 4, 5, 6, 7, 8, 9}, 0x88888888},
                       Revision{"Unknown", "0x00", kAll, HL_ERROR_UNKNOWNFLASH, {}, 0xFFFFFFFF}),
-    [](const auto& p) { return std::string(p.param.name); });
+    quelt::test::CaseName());
 
 TEST_F(TarselUpdate, SingleBridgeChipOfTheOtherRevisionReturnsAtOnce) {
   start("bridge=0xCA");
@@ -134,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TarselCurrency,
                                            Currency{"Older", false, 0x00020000, 0x00020100, true},
                                            Currency{"NeverReported", false, 0, 0, true},
                                            Currency{"Forced", true, 0x00020100, 0x00020100, true}),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         quelt::test::CaseName());
 
 TEST_F(TarselUpdate, SkippedChipLetsTheUpdateGoOn) {
   start();
@@ -149,6 +150,7 @@ TEST_F(TarselUpdate, SkippedChipLetsTheUpdateGoOn) {
 }
 
 struct Fitted {
+  const char* name;
   const char* ral;
   const char* sdi3g;
 };
@@ -168,7 +170,9 @@ TEST_P(TarselOptionalParts, AbsentPartCountsAsDone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TarselOptionalParts,
-                         ::testing::Values(Fitted{"0", "1"}, Fitted{"1", "0"}));
+                         ::testing::Values(Fitted{"WithoutRal", "0", "1"},
+                                           Fitted{"WithoutSdi3g", "1", "0"}),
+                         quelt::test::CaseName());
 
 TEST_F(TarselUpdate, SvfImageEndsTheRunAfterTheChipsBeforeIt) {
   start();
@@ -215,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TarselImageKind,
                                            Kind{"CpldSvf", 0, kSvf, HL_ERROR_NOTIMPLEMENTED},
                                            Kind{"CpldOther", 0, 2, HL_ERROR_PROGRAM},
                                            Kind{"Sdi3gOther", 9, 7, HL_ERROR_PROGRAM}),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         quelt::test::CaseName());
 
 TEST_F(TarselUpdate, ProviderErrorIsTheResult) {
   start();
