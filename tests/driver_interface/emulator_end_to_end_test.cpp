@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "common/emulated_card.h"
 #include "emulator/emulator.h"
 #include "fake_driver.h"
 #include "queltoem/requests.h"
@@ -11,32 +12,24 @@
 namespace {
 
 using namespace std::chrono_literals;
-using quelt::emu::Emulator;
 using quelt::emu::Region;
 
-class EndToEnd : public ::testing::Test {
+class EndToEnd : public quelt::test::EmulatedCard {
  protected:
-  void start(std::string_view boards_text) {
-    emu = std::make_unique<Emulator>(boards_text);
-    ASSERT_EQ(emu->error(), "");
-    emu->install();
-  }
   void TearDown() override {
     if (hl) {
       EXPECT_EQ(hl_close(hl), 0);
+      hl = nullptr;
     }
-    if (emu) {
-      EXPECT_EQ(emu->open_descriptors(), 0u);
-    }
-    emu.reset();
+    EXPECT_EQ(emulator().open_descriptors(), 0u);
+    EmulatedCard::TearDown();
   }
+  // Opens by an open string of the test's own.
   int open(const char* setup, int openprogram = 1, int opentype = 0) {
     return hl_openex(&hl, const_cast<char*>(setup), openprogram, opentype, 0, 0);
   }
 
   fake::CleanEnvironment env;
-  std::unique_ptr<Emulator> emu;
-  hl_handle* hl = nullptr;
 };
 
 TEST_F(EndToEnd, OpensTheNamedCardAndClosesIt) {
@@ -44,13 +37,13 @@ TEST_F(EndToEnd, OpensTheNamedCardAndClosesIt) {
   ASSERT_EQ(open("PCI,card:1"), 0);
   EXPECT_STREQ(hl->queltoem.devicename, "/dev/tsln0");
   EXPECT_EQ(hl->queltoem.serialnumber, 12);
-  EXPECT_EQ(hl->queltoem.drivermagic, static_cast<int>(emu->board(1).drivermagic));
-  EXPECT_EQ(emu->board(1).exchanges(HL_CMD_OPEN), 1u);
-  EXPECT_EQ(emu->board(0).exchanges(HL_CMD_OPEN), 0u);
+  EXPECT_EQ(hl->queltoem.drivermagic, static_cast<int>(emulator().board(1).drivermagic));
+  EXPECT_EQ(emulator().board(1).exchanges(HL_CMD_OPEN), 1u);
+  EXPECT_EQ(emulator().board(0).exchanges(HL_CMD_OPEN), 0u);
 
   EXPECT_EQ(hl_close(hl), 0);
   hl = nullptr;
-  EXPECT_EQ(emu->open_descriptors(), 0u);
+  EXPECT_EQ(emulator().open_descriptors(), 0u);
   EXPECT_EQ(open("PCI,card:2"), HL_ERROR_DEVICENOTFOUND);
 }
 
@@ -65,7 +58,7 @@ TEST_F(EndToEnd, RefusedOpenAndOldDriver) {
 TEST_F(EndToEnd, RequestRoundTripWhileTheBoardWakesUp) {
   start("generic");
   ASSERT_EQ(open("PCI"), 0);
-  emu->board(0).faults.sleep_answers = 2;
+  emulator().board(0).faults.sleep_answers = 2;
   fake::CountedPauses pauses;
 
   auto status = fake::stamped<orvel_mapmem>();
@@ -75,49 +68,49 @@ TEST_F(EndToEnd, RequestRoundTripWhileTheBoardWakesUp) {
   EXPECT_EQ(status.size, 64u * 1024);
   EXPECT_EQ(status.minaddr, 4096u);
   EXPECT_EQ(status.base.cmd_magic, static_cast<std::uint32_t>(ORVEL_MAGIC));
-  EXPECT_EQ(emu->board(0).exchanges(HL_CMD_MAPMEM), 3u);
+  EXPECT_EQ(emulator().board(0).exchanges(HL_CMD_MAPMEM), 3u);
 }
 
 TEST_F(EndToEnd, AsyncRoundTripThroughRealTickets) {
   start("generic");
   ASSERT_EQ(open("PCI"), 0);
-  emu->board(0).faults.defer = {{HL_CMD_MAPMEM, 5ms}};
+  emulator().board(0).faults.defer = {{HL_CMD_MAPMEM, 5ms}};
 
   auto status = fake::stamped<orvel_mapmem>();
   status.command = 10;
   hl_overlapped_internal slot{};
   ASSERT_EQ(ov_driver_post(hl, HL_CMD_MAPMEM, &status.base, &slot), HL_ACTIVE);
   EXPECT_NE(slot.Offset, 0u);
-  EXPECT_EQ(emu->pending().size(), 1u);
+  EXPECT_EQ(emulator().pending().size(), 1u);
   EXPECT_EQ(ov_driver_poll(hl, nullptr, 5000, &slot), 0);
   EXPECT_EQ(ov_driver_ready(hl, &status, &slot, HL_ACTIVE), 0);
 
   EXPECT_EQ(status.size, 64u * 1024) << "the reply fields come back with the final answer";
   EXPECT_EQ(status.base.cmd_size, sizeof status);
   EXPECT_EQ(slot.Offset, 0u);
-  EXPECT_TRUE(emu->pending().empty());
+  EXPECT_TRUE(emulator().pending().empty());
 }
 
 TEST_F(EndToEnd, AsyncPollTimesOutUntilTheBoardFinishes) {
   start("generic");
   ASSERT_EQ(open("PCI"), 0);
-  emu->board(0).faults.defer = {{HL_CMD_MAPMEM, std::nullopt}};
+  emulator().board(0).faults.defer = {{HL_CMD_MAPMEM, std::nullopt}};
 
   auto status = fake::stamped<orvel_mapmem>();
   hl_overlapped_internal slot{};
   ASSERT_EQ(ov_driver_post(hl, HL_CMD_MAPMEM, &status.base, &slot), HL_ACTIVE);
   EXPECT_EQ(ov_driver_poll(hl, nullptr, 10, &slot), HL_ACTIVE);
 
-  ASSERT_TRUE(emu->complete(slot.Offset, HL_ERROR_DRIVER_MEMORY));
+  ASSERT_TRUE(emulator().complete(slot.Offset, HL_ERROR_DRIVER_MEMORY));
   EXPECT_EQ(ov_driver_ready(hl, &status, &slot, HL_ACTIVE), HL_ERROR_DRIVER_MEMORY);
   EXPECT_EQ(status.base.cmd_reply, static_cast<std::uint32_t>(HL_ERROR_DRIVER_MEMORY));
-  EXPECT_TRUE(emu->pending().empty());
+  EXPECT_TRUE(emulator().pending().empty());
 }
 
 TEST_F(EndToEnd, MappedMemoryIsWhatTheBoardSees) {
   start("generic:streambuffers=2");
   ASSERT_EQ(open("PCI,channel:1", 1, 0x10), 0);
-  quelt::emu::Board& board = emu->board(0);
+  quelt::emu::Board& board = emulator().board(0);
 
   // Status area: shared both ways.
   ASSERT_EQ(hl_mapmem_init(hl, 0, 0, 1), 0);
