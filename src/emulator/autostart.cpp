@@ -1,5 +1,5 @@
 // Switches the emulator on from the environment, once per process.
-#include "emulator/autostart.h"
+#include "queltoem/emulator_entry.h"
 
 #include <chrono>
 #include <cstdio>

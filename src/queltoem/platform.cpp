@@ -9,7 +9,7 @@
 #include <atomic>
 #include <mutex>
 
-#include "emulator/autostart.h"
+#include "queltoem/emulator_entry.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "blob_builder.h"
+#include "common/blob_builder.h"
 #include "bootstrap/board_table.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "blob_builder.h"
+#include "common/blob_builder.h"
 #include "boards/brevix/velorahdmi_images.h"
 #include "emulated_cards.h"
 
@@ -20,17 +20,15 @@ const std::string line5 = "  5 0.0.0.0\t196608\t'firmware'\n";
 
 class BrevixUpdate : public EmulatedCards {
  protected:
-  quelt::emu::Board& open_board(Keys keys = {}, bs_handle* handle = nullptr) {
-    quelt::emu::Board& board = add(std::move(keys));
-    start(handle);
+  quelt::emu::Board& open_board(std::string_view emulate = "velorahdmi",
+                                bs_handle* handle = nullptr) {
+    start(emulate, handle);
     EXPECT_EQ(open(), 0);
-    board.log.clear();
-    return board;
+    board(0).log.clear();
+    return board(0);
   }
   std::string run(unsigned chipid, bs_device_setup* setup = nullptr) {
-    testing::internal::CaptureStdout();
-    result = brevix_update(pbs, setup ? setup : &pbs->cards[0], chipid);
-    return testing::internal::GetCapturedStdout();
+    return printed([&] { result = brevix_update(pbs, setup ? setup : &pbs->cards[0], chipid); });
   }
   int result = -1;
 };
@@ -107,14 +105,14 @@ TEST_F(BrevixUpdate, FirstFailureEndsTheSequence) {
 }
 
 TEST_F(BrevixUpdate, StaleFlashFailsVerification) {
-  open_board({{"verify", "stale"}});
+  open_board("velorahdmi:verify=stale");
   EXPECT_EQ(run(1), "\n" + line4);
   EXPECT_EQ(result, HL_ERROR_FLASH_VERIFY);
 }
 
 TEST_F(BrevixUpdate, VerifyComparesOnlyFlashAreasNamingTheImage) {
-  quelt::emu::Board& board = add({}, "generic");
-  start();
+  start("generic");
+  quelt::emu::Board& board = this->board(0);
   ASSERT_EQ(open(), 0);
   struct Case {
     const char* what;
@@ -141,7 +139,7 @@ TEST_F(BrevixUpdate, EmptySlotsAreLeftOff) {
   ASSERT_EQ(bs_init_data(&loaded, const_cast<unsigned char*>(bytes.data()),
                          static_cast<unsigned>(bytes.size())),
             0);
-  quelt::emu::Board& board = open_board({}, loaded);
+  quelt::emu::Board& board = open_board("velorahdmi", loaded);
   EXPECT_EQ(run(0xFFFFFFFF), "\n" + upgrade_lines + "  3 7.6.3.1\t1000\t'virtex'\n" +
                                  "  5 0.0.0.0\t500\t'firmware'\n" + success_lines);
   EXPECT_EQ(result, 0);
@@ -158,7 +156,7 @@ TEST_F(BrevixUpdate, ImagesAreCheckedBeforeAnythingIsWritten) {
   ASSERT_EQ(bs_init_data(&loaded, const_cast<unsigned char*>(bytes.data()),
                          static_cast<unsigned>(bytes.size())),
             0);
-  quelt::emu::Board& board = open_board({}, loaded);
+  quelt::emu::Board& board = open_board("velorahdmi", loaded);
   EXPECT_EQ(run(0xFFFFFFFF), "\n");
   EXPECT_EQ(result, HL_ERROR_BUFFER_TOLARGE);
   EXPECT_TRUE(board.log.empty());
@@ -170,7 +168,7 @@ TEST_F(BrevixUpdate, NothingToProgramIsAFailure) {
   ASSERT_EQ(bs_init_data(&loaded, const_cast<unsigned char*>(bytes.data()),
                          static_cast<unsigned>(bytes.size())),
             0);
-  quelt::emu::Board& board = open_board({}, loaded);
+  quelt::emu::Board& board = open_board("velorahdmi", loaded);
   for (unsigned chipid : {0xFFFFFFFFu, 1u}) {
     EXPECT_EQ(run(chipid), "\nNothing to program for card s/n 100001.\n") << chipid;
     EXPECT_EQ(result, HL_ERROR_NODATA) << chipid;
@@ -181,17 +179,17 @@ TEST_F(BrevixUpdate, NothingToProgramIsAFailure) {
 TEST_F(BrevixUpdate, ProgramRequestBounds) {
   quelt::emu::Board& board = open_board();
   std::vector<unsigned char> too_big(8388609, 1);
-  testing::internal::CaptureStdout();
+  CapturedOutput refusals;
   EXPECT_EQ(brevix_program(pbs, 3, 1, "big", too_big.data(), 8388609), HL_ERROR_BUFFER_TOLARGE);
   EXPECT_EQ(brevix_program(pbs, 3, 1, "empty", too_big.data(), 0), HL_ERROR_NODATA);
   EXPECT_EQ(brevix_program(pbs, 3, 1, "none", nullptr, 10), HL_ERROR_NODATA);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(refusals.text(), "");
   EXPECT_TRUE(sent(board, HL_CMD_JTAG).empty());
 
   const std::string long_text(300, 'd');
-  testing::internal::CaptureStdout();
+  CapturedOutput header;
   EXPECT_EQ(brevix_program(pbs, 3, 1, long_text.c_str(), too_big.data(), 8388608), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(header.text(),
             "  3 0.0.1.0\t8388608\t'" + std::string(255, 'd') + "'\n");
   EXPECT_EQ(board.nv_values()["flash3.description"], std::string(255, 'd'));
 }
@@ -203,9 +201,7 @@ TEST_F(BrevixUpdate, FlashCommandFollowsTheCardsDeviceType) {
   const unsigned char image[4] = {1, 2, 3, 4};
   for (const auto& [devtype, command] : commands) {
     pbs->devtype = devtype;
-    testing::internal::CaptureStdout();
-    brevix_program(pbs, 4, 0, "x", image, sizeof image);
-    testing::internal::GetCapturedStdout();
+    printed([&] { brevix_program(pbs, 4, 0, "x", image, sizeof image); });
     EXPECT_EQ(record_of<orvel_jtag>(sent(board, HL_CMD_JTAG).back()).command, command) << devtype;
   }
 }

@@ -17,9 +17,7 @@ std::vector<std::string> names(const bs_handle* pbs) {
 }
 
 TEST_F(CardDiscovery, OpensByIndexAndReadsTheIdentity) {
-  add({{"serial", "10"}});
-  add({{"serial", "11"}, {"epld", "1.2.3.4"}});
-  start();
+  start("velorahdmi:serial=10;velorahdmi:serial=11,epld=1.2.3.4");
   ASSERT_EQ(open(1), 0);
   EXPECT_EQ(opened_output, "");
   EXPECT_NE(pbs->hl, nullptr);
@@ -40,8 +38,7 @@ TEST_F(CardDiscovery, OpensByIndexAndReadsTheIdentity) {
 }
 
 TEST_F(CardDiscovery, OpenFailures) {
-  add({{"failcode", "15"}, {"failwith", "79"}});
-  start();
+  start("velorahdmi:failcode=15,failwith=79");
   EXPECT_EQ(open(0), HL_ERROR_DRIVER_RESOURCES);
   EXPECT_EQ(opened_output,
             "hl_openex(PCI,card:0) failed: HL_ERROR_DRIVER_RESOURCES. Driver did not get resources "
@@ -52,16 +49,15 @@ TEST_F(CardDiscovery, OpenFailures) {
 
 // The open string names the card for card type 0 and is empty for any other.
 TEST_F(CardDiscovery, OpenStringByCardType) {
-  add({{"failcode", "15"}, {"failwith", "161"}});
-  start();
+  start("velorahdmi:failcode=15,failwith=161");
   open(0, 1);
   EXPECT_EQ(opened_output.substr(0, 13), "hl_openex() f");
 }
 
 TEST_F(CardDiscovery, ModuleGridInOrder) {
-  quelt::emu::Board& board = add({}, "generic");
+  start("generic");
+  quelt::emu::Board& board = this->board(0);
   board.modules = {{0, "a", "", 0x02030401}, {0, "b"}, {1, "c"}, {1, "d"}};
-  start();
   ASSERT_EQ(open(), 0);
   EXPECT_EQ(names(pbs),
             (std::vector<std::string>{"clib-oem", "a", "b", "clib-oem", "c", "d"}));
@@ -69,18 +65,18 @@ TEST_F(CardDiscovery, ModuleGridInOrder) {
 }
 
 TEST_F(CardDiscovery, AtMostThirtyTwoModules) {
-  quelt::emu::Board& board = add({}, "generic");
+  start("generic");
+  quelt::emu::Board& board = this->board(0);
   for (int i = 0; i < 40; ++i) board.modules.push_back({0, "m" + std::to_string(i)});
-  start();
   ASSERT_EQ(open(), 0);
   EXPECT_EQ(pbs->chipversioncount, 32);
   EXPECT_EQ(pbs->chipversions[31].name, std::string("m30"));
 }
 
 TEST_F(CardDiscovery, VersionStatusFailureKeepsWhatWasRead) {
-  quelt::emu::Board& board = add({{"serial", "5"}});
+  start("velorahdmi:serial=5");
+  quelt::emu::Board& board = this->board(0);
   board.faults.fail.push_back({HL_CMD_VERSIONS, 2, HL_ERROR_TIMEOUT});
-  start();
   EXPECT_EQ(open(), HL_ERROR_TIMEOUT);
   EXPECT_EQ(opened_output, "");
   EXPECT_EQ(pbs->chipversioncount, 1);
@@ -91,21 +87,19 @@ TEST_F(CardDiscovery, VersionStatusFailureKeepsWhatWasRead) {
 
 // main opens the next card without closing one whose identity failed: nothing may leak.
 TEST_F(CardDiscovery, AFailedIdentityLeavesNoDescriptorBehind) {
-  add({{"node", "/dev/dremlo0"}}).faults.fail.push_back({HL_CMD_QUERY, 1, HL_ERROR_TIMEOUT});
-  add({{"node", "/dev/dremlo1"}});
-  start();
+  start("velorahdmi:node=/dev/dremlo0;velorahdmi:node=/dev/dremlo1");
+  board(0).faults.fail.push_back({HL_CMD_QUERY, 1, HL_ERROR_TIMEOUT});
   ASSERT_EQ(open(0), HL_ERROR_TIMEOUT);
   ASSERT_EQ(open(1), HL_OK);
-  EXPECT_EQ(emulator.open_descriptors(), 1u);
+  EXPECT_EQ(emulator().open_descriptors(), 1u);
 }
 
 TEST_F(CardDiscovery, QueryFailuresNameTheQuery) {
   const char* names_in_order[] = {"HL_QUERY_DEVTYPE", "HL_QUERY_SERIALNUMBER",
                                   "HL_QUERY_HW_EPLDVERSION"};
+  start("velorahdmi:node=/dev/dremlo0;velorahdmi:node=/dev/dremlo1;velorahdmi:node=/dev/dremlo2");
   for (unsigned nth = 1; nth <= 3; ++nth)
-    add({{"node", "/dev/dremlo" + std::to_string(nth - 1)}})
-        .faults.fail.push_back({HL_CMD_QUERY, nth, HL_ERROR_TIMEOUT});
-  start();
+    board(nth - 1).faults.fail.push_back({HL_CMD_QUERY, nth, HL_ERROR_TIMEOUT});
   for (unsigned i = 0; i < 3; ++i) {
     EXPECT_EQ(open(i), HL_ERROR_TIMEOUT);
     EXPECT_EQ(opened_output, std::string("hl_query(") + names_in_order[i] + ") failed: " +

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "blob_builder.h"
+#include "common/blob_builder.h"
 #include "boards/brevix/velorahdmi_images.h"
 
 namespace {

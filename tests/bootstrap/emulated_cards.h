@@ -1,37 +1,33 @@
-// Emulated boards behind the platform seam and one bootstrap handle with the built-in table.
+// Emulated boards behind the platform seam and one bootstrap handle with the built-in table;
+// cards open through the bootstrap, so the logs keep what the open sent.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstring>
-#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "emulator/emulator.h"
+#include "common/captured_output.h"
+#include "common/emulated_card.h"
 #include "quelt_bootstrap.h"
 
 namespace quelt::test {
 
-using Keys = std::map<std::string, std::string, std::less<>>;
-
-class EmulatedCards : public ::testing::Test {
+class EmulatedCards : public EmulatedCard {
  protected:
   void TearDown() override {
     if (pbs) {
       bs_close(pbs);
       bs_free(pbs);
     }
+    EmulatedCard::TearDown();
   }
 
-  quelt::emu::Board& add(Keys keys = {}, const char* model = "velorahdmi") {
-    return emulator.add(quelt::emu::BoardConfig{model, std::move(keys)});
-  }
-
-  // Installs the emulator and creates the handle (the built-in table unless one is given).
-  void start(bs_handle* handle = nullptr) {
-    emulator.install();
+  // Starts the emulator of these boards (QUELT_EMULATE's form) and creates the handle (the
+  // built-in table unless one is given).
+  void start(std::string_view emulate = "velorahdmi", bs_handle* handle = nullptr) {
+    EmulatedCard::start(emulate);
     pbs = handle;
     if (!pbs) {
       ASSERT_EQ(bs_init_data(&pbs, nullptr, 0), 0);
@@ -40,36 +36,24 @@ class EmulatedCards : public ::testing::Test {
 
   // Opens card `index` with the output of the open captured.
   int open(unsigned index = 0, unsigned cardtype = 0) {
-    testing::internal::CaptureStdout();
-    const int res = bs_open(pbs, index, cardtype);
-    opened_output = testing::internal::GetCapturedStdout();
+    int res = 0;
+    opened_output = printed([&] { res = bs_open(pbs, index, cardtype); });
     return res;
   }
 
-  static std::vector<quelt::emu::RequestLogEntry> sent(const quelt::emu::Board& board,
-                                                       std::uint32_t code) {
-    std::vector<quelt::emu::RequestLogEntry> found;
-    std::copy_if(board.log.begin(), board.log.end(), std::back_inserter(found),
-                 [code](const auto& entry) { return entry.code == code; });
-    return found;
-  }
-
-  template <class Record>
-  static Record record_of(const quelt::emu::RequestLogEntry& entry) {
-    Record record{};
-    std::memcpy(&record, entry.record.data(), std::min(sizeof record, entry.record.size()));
-    return record;
+  using EmulatedCard::sent;
+  static std::vector<emu::RequestLogEntry> sent(const emu::Board& board, std::uint32_t code) {
+    return test::sent(board, code);
   }
 
   // The codes of the requests a board saw, in order, leaving out the open.
-  static std::vector<std::uint32_t> codes(const quelt::emu::Board& board) {
+  static std::vector<std::uint32_t> codes(const emu::Board& board) {
     std::vector<std::uint32_t> all;
     for (const auto& entry : board.log)
       if (entry.code != HL_CMD_OPEN) all.push_back(entry.code);
     return all;
   }
 
-  quelt::emu::Emulator emulator;
   bs_handle* pbs = nullptr;
   std::string opened_output;
 };

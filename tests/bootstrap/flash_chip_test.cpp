@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "blob_builder.h"
+#include "common/blob_builder.h"
+#include "common/captured_output.h"
 
 namespace {
 
@@ -47,10 +48,9 @@ TEST(FlashChip, RefusedFiles) {
   };
   for (const Case& c : cases) {
     bs_handle* pbs = nullptr;
-    testing::internal::CaptureStdout();
+    CapturedOutput output;
     EXPECT_EQ(bs_flash_chip(&pbs, c.path.c_str(), 0), c.result) << c.path;
-    std::fflush(stdout);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.output) << c.path;
+    EXPECT_EQ(output.text(), c.output) << c.path;
     EXPECT_EQ(pbs, nullptr) << c.path;
   }
 }

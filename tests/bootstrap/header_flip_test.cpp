@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "blob_builder.h"
+#include "common/blob_builder.h"
 #include "bootstrap/board_table.h"
 #include "emulated_cards.h"
 
@@ -128,16 +128,15 @@ TEST_F(HeaderFlips, WhatEachFlipGives) {
 // version that is off by the flipped bit; the verification passes, since the board reports
 // the version it was given.
 TEST_F(HeaderFlips, AFlippedVersionIsProgrammedAsItReads) {
-  quelt::emu::Board& board = add();
   start();
+  quelt::emu::Board& board = this->board(0);
   ASSERT_EQ(open(), 0);
   file[entry_offsets[1] + 8] ^= 0x01;  // clock FPGA 7.1.5.0 reads 7.1.4.0
   bs_file_report report{};
   HandleGuard h;
   ASSERT_EQ(load(h, report), 0);
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(brevix_update(pbs, &h.pbs->cards[0], 0xFFFFFFFF), 0);
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("Firmware upgrade succeeded."),
+  EXPECT_NE(printed([&] { EXPECT_EQ(brevix_update(pbs, &h.pbs->cards[0], 0xFFFFFFFF), 0); })
+                .find("Firmware upgrade succeeded."),
             std::string::npos);
   EXPECT_EQ(board.nv_values()["flash4.version"], std::to_string(0x00070104));
   const auto& area = board.nv("flash4", 0x100000);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "blob_builder.h"
+#include "common/blob_builder.h"
 #include "bootstrap/bitstream_header.h"
 #include "bootstrap/board_table.h"
 

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "common/captured_output.h"
 #include "quelt_bootstrap.h"
 
 namespace {
+
+using quelt::test::CapturedOutput;
+using quelt::test::printed;
 
 std::string bar(int filled, int percent, const std::string& name) {
   return "\r  [" + std::string(filled, '#') + std::string(50 - filled, '.') + "] " +
@@ -23,14 +28,13 @@ int observer(bs_handle*, size_t current, size_t maximum) {
 class Progress : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing::internal::CaptureStdout();
-    bs_progress_next(nullptr, "", 0);
-    testing::internal::GetCapturedStdout();
+    printed([] { bs_progress_next(nullptr, "", 0); });
     observed.clear();
-    testing::internal::CaptureStdout();
+    capture.emplace();
   }
-  std::string output() { return testing::internal::GetCapturedStdout(); }
+  std::string output() { return capture->text(); }
   bs_handle handle{};
+  std::optional<CapturedOutput> capture;
 };
 
 TEST_F(Progress, RedrawsOnlyWhenTheBarGrows) {

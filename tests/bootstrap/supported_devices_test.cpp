@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "blob_builder.h"
+#include "common/blob_builder.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "blob_builder.h"
+#include "common/blob_builder.h"
 #include "emulated_cards.h"
 
 namespace {
@@ -24,16 +24,14 @@ class Update : public EmulatedCards {
   void SetUp() override { calls.clear(); }
 
   std::string update() {
-    testing::internal::CaptureStdout();
-    result = bs_update(pbs);
-    return testing::internal::GetCapturedStdout();
+    return printed([&] { result = bs_update(pbs); });
   }
   int result = -1;
 };
 
 TEST_F(Update, UnservedDeviceTypeIsSkipped) {
-  const quelt::emu::Board& board = add({{"devtype", "23"}});
-  start();
+  start("velorahdmi:devtype=23");
+  const quelt::emu::Board& board = this->board(0);
   ASSERT_EQ(open(), 0);
   EXPECT_EQ(update(), "\nSkipped BreviX\n");
   EXPECT_EQ(result, 0);
@@ -41,8 +39,7 @@ TEST_F(Update, UnservedDeviceTypeIsSkipped) {
 }
 
 TEST_F(Update, ProgrammerRunsForAllChipsWithoutAPrompt) {
-  add({{"serial", "77"}});
-  start();
+  start("velorahdmi:serial=77");
   pbs->cards[0].update = recording_programmer;
   pbs->bnoprompt = 1;
   ASSERT_EQ(open(), 0);
@@ -58,11 +55,10 @@ TEST_F(Update, EntryWithoutProgrammerIsPassedOver) {
   ScratchDir dir;
   write_bytes(dir / "cpld.bit", pattern(64, 1));
   bs_handle* loaded = nullptr;
-  testing::internal::CaptureStdout();
-  ASSERT_EQ(bs_flash_chip(&loaded, (dir / "cpld.bit").c_str(), 0), HL_ERROR_NOTIMPLEMENTED);
-  testing::internal::GetCapturedStdout();
-  add();
-  start(loaded);
+  printed([&] {
+    ASSERT_EQ(bs_flash_chip(&loaded, (dir / "cpld.bit").c_str(), 0), HL_ERROR_NOTIMPLEMENTED);
+  });
+  start("velorahdmi", loaded);
   pbs->bnoprompt = 1;
   ASSERT_EQ(open(), 0);
   EXPECT_EQ(update(), "\nSkipped Velora HDMI\n");
@@ -77,46 +73,44 @@ TEST_F(Update, SilentFormsChooseByExactDeviceType) {
   ASSERT_EQ(bs_init_data(&loaded, const_cast<unsigned char*>(bytes.data()),
                          static_cast<unsigned>(bytes.size())),
             0);
-  add();
-  start(loaded);
+  start("velorahdmi", loaded);
   pbs->cards[0].update = recording_programmer;
   ASSERT_EQ(open(), 0);
-  hl_handle* hl = pbs->hl;
+  hl_handle* card = pbs->hl;
 
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(bs_update_device(pbs, hl), HL_ERROR_TIMEOUT);
-  EXPECT_EQ(bs_update_device_chip(pbs, hl, 1), HL_ERROR_TIMEOUT);
-  EXPECT_EQ(bs_update_device_chip(pbs, hl, 2), HL_ERROR_PARAMETER);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");  // nothing printed, nothing asked
+  CapturedOutput output;
+  EXPECT_EQ(bs_update_device(pbs, card), HL_ERROR_TIMEOUT);
+  EXPECT_EQ(bs_update_device_chip(pbs, card, 1), HL_ERROR_TIMEOUT);
+  EXPECT_EQ(bs_update_device_chip(pbs, card, 2), HL_ERROR_PARAMETER);
+  EXPECT_EQ(output.text(), "");  // nothing printed, nothing asked
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0].chipid, 0xFFFFFFFFu);
   EXPECT_EQ(calls[1].chipid, 2u);  // chip index 1 is the second filled slot
 
   // The wildcard type does not serve the silent forms.
   pbs->cards[0].devtype = 0xFFF;
-  EXPECT_EQ(bs_update_device(pbs, hl), 0);
-  EXPECT_EQ(bs_update_device_chip(pbs, hl, 0), 0);
+  EXPECT_EQ(bs_update_device(pbs, card), 0);
+  EXPECT_EQ(bs_update_device_chip(pbs, card, 0), 0);
   EXPECT_EQ(calls.size(), 2u);
 
-  EXPECT_EQ(bs_update_device(nullptr, hl), HL_ERROR_PARAMETER);
+  EXPECT_EQ(bs_update_device(nullptr, card), HL_ERROR_PARAMETER);
   EXPECT_EQ(bs_update_device(pbs, nullptr), HL_ERROR_HLNULL);
   EXPECT_EQ(bs_update_device_chip(pbs, nullptr, 0), HL_ERROR_HLNULL);
 }
 
 // The caller of the silent forms opened the library handle and closes it after bs_free.
 TEST_F(Update, FreeLeavesTheCallersLibraryHandleOpen) {
-  add();
   start();
   pbs->cards[0].update = recording_programmer;
   char setup[] = "PCI,card:0";
-  hl_handle* hl = nullptr;
-  ASSERT_EQ(hl_openex(&hl, setup, 14, 0, 0, 0), 0);
-  EXPECT_EQ(bs_update_device(pbs, hl), HL_ERROR_TIMEOUT);
+  hl_handle* callers = nullptr;
+  ASSERT_EQ(hl_openex(&callers, setup, 14, 0, 0, 0), 0);
+  EXPECT_EQ(bs_update_device(pbs, callers), HL_ERROR_TIMEOUT);
   bs_free(pbs);
   pbs = nullptr;
-  EXPECT_EQ(emulator.open_descriptors(), 1u);
-  EXPECT_EQ(hl_close(hl), 0);
-  EXPECT_EQ(emulator.open_descriptors(), 0u);
+  EXPECT_EQ(emulator().open_descriptors(), 1u);
+  EXPECT_EQ(hl_close(callers), 0);
+  EXPECT_EQ(emulator().open_descriptors(), 0u);
 }
 
 }  // namespace

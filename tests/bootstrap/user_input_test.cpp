@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "blob_builder.h"
+#include "common/blob_builder.h"
 
 namespace {
 

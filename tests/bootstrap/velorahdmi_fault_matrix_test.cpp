@@ -10,12 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "common/captured_output.h"
 #include "emulator/emulator.h"
 #include "quelt_bootstrap.h"
 #include "quelt_driver.h"
 #include "quelt_platform.h"
 
 namespace {
+
+using quelt::test::CapturedOutput;
 
 enum class Fault { none, error_reply, ioctl_fails, power_cut };
 
@@ -101,7 +104,7 @@ Outcome update(Fault fault, unsigned at,
   const ov_platform_ops* previous = ov_platform_set(&seam_ops);
   bs_handle* pbs = nullptr;
   Outcome run;
-  testing::internal::CaptureStdout();
+  CapturedOutput output;
   run.result = bs_init_data(&pbs, nullptr, 0);
   if (run.result == HL_OK) {
     pbs->bnoprompt = 1;
@@ -110,8 +113,7 @@ Outcome update(Fault fault, unsigned at,
     bs_close(pbs);
   }
   bs_free(pbs);
-  run.says_succeeded =
-      testing::internal::GetCapturedStdout().find("succeeded") != std::string::npos;
+  run.says_succeeded = output.text().find("succeeded") != std::string::npos;
   ov_platform_set(previous);
   run.codes = seam.codes;
   run.board = persisted(emulator.board(0));

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "blob_builder.h"
+#include "common/blob_builder.h"
 #include "emulator/node_fixture.h"
 
 namespace quelt::emu::testing {
@@ -52,7 +52,7 @@ class VelorahdmiModel : public NodeTest {
 
 TEST_F(VelorahdmiModel, IdentityAndFactoryFlash) {
   start("velorahdmi");
-  const Board& board = emu->board(0);
+  const Board& board = emulator().board(0);
   EXPECT_EQ(board.devtype, 26u);
   EXPECT_EQ(board.epld, 0x00030100u);
   const std::vector<FlashRow> rows = flash_rows(board);
@@ -67,7 +67,7 @@ TEST_F(VelorahdmiModel, ProgramWritesTheAreaAndItsDescription) {
   const int fd = open_board();
   const Bytes image = pattern(5000, 1);
   ASSERT_EQ(program(fd, 3, image), 0);
-  Board& board = emu->board(0);
+  Board& board = emulator().board(0);
   const auto flash = board.nv("flash3", 0x800000);
   EXPECT_TRUE(std::equal(image.begin(), image.end(), flash.begin()));
   EXPECT_EQ(flash[image.size()], 0x00);  // the staging buffer's padding
@@ -119,29 +119,26 @@ TEST_F(VelorahdmiModel, StaleBoardKeepsTheOldVersion) {
   start("velorahdmi:verify=stale");
   const int fd = open_board();
   ASSERT_EQ(program(fd, 4, pattern(100, 2), 8388608, 15, 0x00070105, "spartan 20150922 7.1.5"), 0);
-  auto& values = emu->board(0).nv_values();
+  auto& values = emulator().board(0).nv_values();
   EXPECT_EQ(values["flash4.description"], "spartan 20150922 7.1.5");
   EXPECT_EQ(values["flash4.version"], std::to_string(0x00070104));
 }
 
 TEST_F(VelorahdmiModel, ALaterRunSeesTheProgrammedFlash) {
-  std::string templ = (std::filesystem::temp_directory_path() / "quelt-nv-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-  const std::filesystem::path dir = templ;
-  start("velorahdmi:serial=4711", dir);
+  const ScratchDir dir;
+  start("velorahdmi:serial=4711", dir.path());
   const int fd = open_board();
   ASSERT_EQ(program(fd, 3, pattern(300, 3)), 0);
   ASSERT_EQ(ops->close(fd), 0);
-  emu.reset();
+  stop();
 
-  Emulator second("velorahdmi:serial=4711", dir);
+  Emulator second("velorahdmi:serial=4711", dir.path());
   const std::vector<FlashRow> rows = flash_rows(second.board(0));
   EXPECT_EQ(rows[0].comment, "virtex  20151022 7.6.3.1");
   EXPECT_EQ(rows[0].version, 0x01070603u);
   const auto& flash = second.board(0).nv("flash3", 0x800000);
   const Bytes expected = pattern(300, 3);
   EXPECT_TRUE(std::equal(expected.begin(), expected.end(), flash.begin()));
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

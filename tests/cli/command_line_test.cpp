@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "bootstrap/blob_builder.h"
+#include "common/blob_builder.h"
 #include "cli_expect.h"
 
 namespace {

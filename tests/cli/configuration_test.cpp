@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "bootstrap/blob_builder.h"
+#include "common/blob_builder.h"
 #include "boards/brevix/velorahdmi_images.h"
 #include "cli_expect.h"
 #include "persisted_boards.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "bootstrap/blob_builder.h"
+#include "common/blob_builder.h"
 #include "cli_expect.h"
 #include "persisted_boards.h"
 

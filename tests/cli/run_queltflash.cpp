@@ -11,8 +11,11 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <thread>
+
+#include "common/scratch_dir.h"
 
 extern char** environ;
 
@@ -25,27 +28,14 @@ constexpr std::string_view cleared_variables[] = {"QUELT_EMULATE=", "QUELT_EMULA
 
 // A lock folder of the run's own unless the test gives one: runs in parallel must not block
 // each other, and no test may take the lock of the machine's updater.
-class LockDir {
- public:
-  explicit LockDir(const Invocation& inv) {
-    for (const auto& [key, value] : inv.env)
-      if (key == "QUELT_LOCK_DIR") return;
-    std::string templ = (std::filesystem::temp_directory_path() / "quelt-lock-XXXXXX").string();
-    if (mkdtemp(templ.data())) path_ = templ;
-  }
-  ~LockDir() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  LockDir(const LockDir&) = delete;
-  LockDir& operator=(const LockDir&) = delete;
-  const std::string& path() const { return path_; }
+std::optional<ScratchDir> lock_dir(const Invocation& inv) {
+  for (const auto& [key, value] : inv.env)
+    if (key == "QUELT_LOCK_DIR") return std::nullopt;
+  return std::make_optional<ScratchDir>();
+}
 
- private:
-  std::string path_;
-};
-
-std::vector<std::string> child_environment(const Invocation& inv, const LockDir& lock) {
+std::vector<std::string> child_environment(const Invocation& inv,
+                                           const std::optional<ScratchDir>& lock) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     const std::string_view entry = *e;
@@ -54,7 +44,7 @@ std::vector<std::string> child_environment(const Invocation& inv, const LockDir&
     if (!cleared) env.emplace_back(entry);
   }
   for (const auto& [key, value] : inv.env) env.push_back(key + "=" + value);
-  if (!lock.path().empty()) env.push_back("QUELT_LOCK_DIR=" + lock.path());
+  if (lock) env.push_back("QUELT_LOCK_DIR=" + lock->path().string());
   return env;
 }
 
@@ -92,7 +82,7 @@ struct Command {
 Outcome run_queltflash(const Invocation& inv) {
   std::array<int, 2> in{}, out{}, err{};
   Outcome run;
-  const LockDir lock(inv);
+  const std::optional<ScratchDir> lock = lock_dir(inv);
   Command command{{QUELTFLASH_BINARY}, child_environment(inv, lock)};
   command.args.insert(command.args.end(), inv.args.begin(), inv.args.end());
   std::vector<char*> argv = pointers(command.args);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "bootstrap/blob_builder.h"
+#include "common/blob_builder.h"
 #include "cli_expect.h"
 #include "persisted_boards.h"
 

@@ -27,7 +27,7 @@ class Async : public NodeTest {
   // Posts a query that the board finishes `after` from now (nullopt: when the test says so);
   // returns the ticket.
   std::uint32_t post(std::optional<std::chrono::milliseconds> after, int on = -1) {
-    emu->board(0).faults.defer = {{HL_CMD_QUERY, after}};
+    emulator().board(0).faults.defer = {{HL_CMD_QUERY, after}};
     orvel_query query{};
     EXPECT_EQ(send(on < 0 ? fd : on, HL_CMD_QUERY, query), 0);
     EXPECT_EQ(static_cast<int>(query.base.cmd_reply), HL_ACTIVE);
@@ -58,7 +58,7 @@ class Async : public NodeTest {
 
 TEST_F(Async, PostPollCollectRelease) {
   std::uint32_t ticket = post(5ms);
-  EXPECT_EQ(emu->pending(), std::vector<std::uint32_t>{ticket});
+  EXPECT_EQ(emulator().pending(), std::vector<std::uint32_t>{ticket});
   EXPECT_EQ(poll(ticket, 5000), 0);
   std::vector<std::uint8_t> record(256);
   EXPECT_EQ(collect(HL_CMD_ASYNC_RESULT, ticket, record.data()), 0);
@@ -70,8 +70,8 @@ TEST_F(Async, PostPollCollectRelease) {
 TEST_F(Async, APollTimesOutUntilTheRequestCompletes) {
   std::uint32_t ticket = post(std::nullopt);
   EXPECT_EQ(poll(ticket, 20), EAGAIN);
-  EXPECT_TRUE(emu->complete(ticket, 41));
-  EXPECT_FALSE(emu->complete(ticket));
+  EXPECT_TRUE(emulator().complete(ticket, 41));
+  EXPECT_FALSE(emulator().complete(ticket));
   EXPECT_EQ(poll(ticket, 0), 0);
   std::vector<std::uint8_t> record(256);
   EXPECT_EQ(collect(HL_CMD_ASYNC_RESULT, ticket, record.data()), 41);
@@ -124,7 +124,7 @@ TEST_F(Async, AWaitWithoutLimitEndsWhenAnotherThreadCompletesOrCloses) {
   int completed = -1;
   std::thread waiter([&] { completed = poll(ticket, -1); });
   std::this_thread::sleep_for(10ms);
-  EXPECT_TRUE(emu->complete(ticket));
+  EXPECT_TRUE(emulator().complete(ticket));
   waiter.join();
   EXPECT_EQ(completed, 0);
 
@@ -166,7 +166,7 @@ class FillsLater final : public Model {
 };
 
 TEST_F(Async, CollectingWritesBackNoMoreThanWasPosted) {
-  emu->add({"fillslater", {{"node", "/dev/tsln0"}}}, std::make_unique<FillsLater>());
+  emulator().add({"fillslater", {{"node", "/dev/tsln0"}}}, std::make_unique<FillsLater>());
   ops->close(fd);
   fd = open_board("/dev/tsln0");
   std::vector<std::uint8_t> temp(256, 0xCD);

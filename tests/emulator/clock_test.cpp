@@ -27,7 +27,7 @@ struct PollMessage {
 
 class Clock : public NodeTest {
  protected:
-  std::uint64_t elapsed() const { return static_cast<std::uint64_t>(emu->virtual_time().count()); }
+  std::uint64_t elapsed() const { return static_cast<std::uint64_t>(emulator().virtual_time().count()); }
   int poll(int fd, std::uint32_t ticket, std::int32_t timeout_ms) {
     PollMessage message{static_cast<std::int32_t>(ticket), timeout_ms};
     return ops->pwrite(fd, &message, sizeof message, 0) == sizeof message ? 0 : errno;
@@ -41,11 +41,11 @@ class Clock : public NodeTest {
 
 TEST_F(Clock, TheLibrarysPausesMoveTheVirtualClockWhileTheEmulatorIsOn) {
   start("generic");
-  EXPECT_EQ(ov_clock_now_ns(), emu->clock().now_ns());
+  EXPECT_EQ(ov_clock_now_ns(), emulator().clock().now_ns());
   const std::uint64_t before = elapsed();
   hl_usleep(nullptr, 10000000);  // ten seconds
   EXPECT_EQ(elapsed() - before, 10000 * kMs);
-  emu->uninstall();
+  emulator().uninstall();
   const std::uint64_t system = monotonic_ns();
   EXPECT_LE(system, ov_clock_now_ns());
   EXPECT_LT(ov_clock_now_ns() - system, 1000 * kMs);
@@ -53,11 +53,11 @@ TEST_F(Clock, TheLibrarysPausesMoveTheVirtualClockWhileTheEmulatorIsOn) {
 
 TEST_F(Clock, RealTimeLeavesTheLibrarysClockAlone) {
   start("generic;velorahdmi:clock=real");
-  EXPECT_FALSE(emu->clock().is_virtual());
+  EXPECT_FALSE(emulator().clock().is_virtual());
   const std::uint64_t system = monotonic_ns();
   EXPECT_LT(ov_clock_now_ns() - system, 1000 * kMs);
   // It goes on from where virtual time stood when the board asked for real time.
-  const std::uint64_t emulated = emu->clock().now_ns();
+  const std::uint64_t emulated = emulator().clock().now_ns();
   EXPECT_LT(emulated > system ? emulated - system : system - emulated, 1000 * kMs);
 }
 
@@ -81,7 +81,7 @@ TEST_F(Clock, EachExchangeCostsItsTransportTime) {
 TEST_F(Clock, AWaitForATicketThatIsDueMovesTheClockToItsTime) {
   start("generic:readtime=0");
   const int fd = open_board();
-  emu->board(0).faults.defer = {{HL_CMD_QUERY, 5000ms}};
+  emulator().board(0).faults.defer = {{HL_CMD_QUERY, 5000ms}};
   const std::uint32_t ticket = post_query(fd);
   EXPECT_EQ(poll(fd, ticket, 1000), EAGAIN);  // the waiter's second passes
   EXPECT_EQ(elapsed(), 1000 * kMs);
@@ -91,10 +91,10 @@ TEST_F(Clock, AWaitForATicketThatIsDueMovesTheClockToItsTime) {
 
 TEST_F(Clock, TicketsOfSeveralThreadsCompleteInTheOrderOfTheirTimes) {
   start("generic:readtime=0");
-  emu->board(0).faults.defer = {{HL_CMD_QUERY, 3000ms}};
+  emulator().board(0).faults.defer = {{HL_CMD_QUERY, 3000ms}};
   const int late_fd = open_board();
   const std::uint32_t late = post_query(late_fd);
-  emu->board(0).faults.defer = {{HL_CMD_QUERY, 1000ms}};
+  emulator().board(0).faults.defer = {{HL_CMD_QUERY, 1000ms}};
   const int early_fd = open_board();
   const std::uint32_t early = post_query(early_fd);
   std::uint64_t early_at = 0;
@@ -121,31 +121,25 @@ TEST_F(Clock, AProgramRequestTakesItsTimePerMiBWritten) {
 
 // The chip waits of the Tarsel programmers give up after about ten seconds of polling; on the
 // virtual clock that costs no real time, and the time passed is what the waits paused.
-class ChipTimeouts : public ::testing::Test {
+class ChipTimeouts : public quelt::test::EmulatedCard {
  protected:
   void SetUp() override {
-    emulator.install();
-    char setup[] = "PCI,card:0";
-    ASSERT_EQ(hl_openex(&hl, setup, 14, 0, 0, 0), HL_OK);
+    open("tarsel");
     board().log_limit = 0;
   }
-  void TearDown() override { hl_close(hl); }
-  Board& board() { return emulator.board(0); }
   TarselModel& model() { return *board().model_as<TarselModel>(); }
   // Virtual seconds that `wait` took, within 5% of `paused`; the real time is printed.
   template <class Wait>
   void expect_duration(Wait wait, double paused) {
     const auto real_start = std::chrono::steady_clock::now();
-    const auto before = emulator.virtual_time();
+    const auto before = emulator().virtual_time();
     wait();
-    const double took = std::chrono::duration<double>(emulator.virtual_time() - before).count();
+    const double took = std::chrono::duration<double>(emulator().virtual_time() - before).count();
     const double real =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - real_start).count();
     std::printf("  %.3f s of virtual time in %.3f s\n", took, real);
     EXPECT_NEAR(took, paused, paused * 0.05);
   }
-  Emulator emulator{"tarsel"};
-  hl_handle* hl = nullptr;
 };
 
 TEST_F(ChipTimeouts, TheTenSecondWaitsEndOnTheVirtualClock) {

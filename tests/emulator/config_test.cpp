@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/case_name.h"
 #include "emulator/emulate_config.h"
 #include "emulator/emulator.h"
 
@@ -79,7 +80,8 @@ TEST_P(MalformedSpec, IsRefusedWithOneLineAndNoBoard) {
   EXPECT_EQ(emulator.size(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MalformedSpec, ::testing::ValuesIn(malformed));
+INSTANTIATE_TEST_SUITE_P(Cases, MalformedSpec, ::testing::ValuesIn(malformed),
+                         [](const auto& p) { return quelt::test::test_name(p.param.boards_text); });
 
 TEST(EmulateConfig, AnUnknownKeyIsToldTheKeysOfItsModel) {
   const std::string error = parse_emulate_config("velorahdmi:bogus=1").error;

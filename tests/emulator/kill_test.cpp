@@ -207,11 +207,11 @@ TEST_F(KilledRun, AVirtex7ProgrammingKilledMidImageIsBroughtBitExactByARerun) {
   bs_handle* pbs = nullptr;
   ASSERT_EQ(bs_init_data(&pbs, nullptr, 0), HL_OK);
   pbs->hl = hl;
-  ::testing::internal::CaptureStdout();
+  quelt::test::CapturedOutput progress;
   EXPECT_EQ(virtex7_program_interleaved(pbs, 0x00070603, "main fpga", image.data(),
                                         static_cast<unsigned>(image.size())),
             HL_OK);
-  ::testing::internal::GetCapturedStdout();
+  progress.text();
   EXPECT_EQ(flash.image(0, image.size()), image);
   hl_close(hl);
   bs_free(pbs);

@@ -61,7 +61,7 @@ TEST_F(Memory, TheMappedStatusAreaIsTheBoardsMemory) {
   auto* status = static_cast<std::uint8_t*>(
       ops->mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0x20000000));
   ASSERT_NE(status, MAP_FAILED);
-  std::span<std::uint8_t> board = emu->board(0).region(Region::status);
+  std::span<std::uint8_t> board = emulator().board(0).region(Region::status);
   ASSERT_EQ(board.size(), size);
   board[4096] = 0x42;
   EXPECT_EQ(status[4096], 0x42);
@@ -81,7 +81,7 @@ TEST_F(Memory, AStreamBufferMirrorReadsAcrossItsEnd) {
   ASSERT_NE(reserved, MAP_FAILED);
   for (std::uint8_t* copy : {reserved, reserved + size})
     ASSERT_EQ(ops->mmap(copy, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, 0x84000000), copy);
-  std::span<std::uint8_t> board = emu->board(0).region(Region::streambuffer, 1);
+  std::span<std::uint8_t> board = emulator().board(0).region(Region::streambuffer, 1);
   board[0] = 0xA0;
   board[size - 1] = 0xA1;
   EXPECT_EQ(reserved[size - 1], 0xA1);

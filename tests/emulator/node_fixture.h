@@ -13,6 +13,9 @@
 #include <system_error>
 #include <vector>
 
+#include "common/captured_output.h"
+#include "common/emulated_card.h"
+#include "common/scratch_dir.h"
 #include "emulator/emulator.h"
 #include "quelt_driver.h"
 #include "quelt_platform.h"
@@ -47,34 +50,15 @@ inline orvel_jtag program_request(std::uint32_t area, std::vector<unsigned char>
   return request;
 }
 
-// A folder of its own for a test, removed with everything in it.
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quelt-emu-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
+using quelt::test::CapturedOutput;
+using quelt::test::ScratchDir;
 
- private:
-  std::filesystem::path path_;
-};
-
-class NodeTest : public ::testing::Test {
+class NodeTest : public quelt::test::EmulatedCard {
  protected:
   void start(std::string_view boards_text, std::filesystem::path nv_dir = {}) {
-    emu = std::make_unique<Emulator>(boards_text, std::move(nv_dir));
-    ASSERT_EQ(emu->error(), "");
-    emu->install();
+    EmulatedCard::start(boards_text, std::move(nv_dir));
     ops = ov_platform();
   }
-  void TearDown() override { emu.reset(); }
 
   int open_node(const char* path = "/dev/dremlo0") { return ops->open(path, O_RDWR); }
 
@@ -105,7 +89,6 @@ class NodeTest : public ::testing::Test {
     return static_cast<int>(header_of(&record).cmd_reply);
   }
 
-  std::unique_ptr<Emulator> emu;
   const ov_platform_ops* ops = nullptr;
   std::uint32_t magic = 0;
 };

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "common/case_name.h"
 #include "emulator/models/tarsel.h"
 #include "emulator/node_fixture.h"
 #include "emulator/nv_store.h"
@@ -51,7 +52,7 @@ TEST_F(Persistence, ALaterRunSeesWhatAnEarlierOneWrote) {
 TEST_F(Persistence, WritesAreInTheFileAtOnce) {
   start("velorahdmi:serial=5", dir);
   const fs::path file = dir / "velorahdmi-5-_dev_dremlo0.nv";
-  emu->board(0).nv("flash3", 0x800000)[7] = 0x00;  // as a part writes it: no save, no close
+  emulator().board(0).nv("flash3", 0x800000)[7] = 0x00;  // as a part writes it: no save, no close
   const int fd = open_board();
   std::vector<unsigned char> staging(8388608, 0);
   staging[0] = 0x42;
@@ -73,9 +74,9 @@ TEST_F(Persistence, MemoriesNotAskedForAreKeptAndWrongSizesStartErased) {
   program("generic");
   {
     Emulator second("generic", dir);
-    ::testing::internal::CaptureStderr();
+    CapturedOutput warning(CapturedOutput::standard_error);
     EXPECT_EQ(second.board(0).nv("flash", 8192)[10], 0xFF);
-    EXPECT_NE(::testing::internal::GetCapturedStderr().find("\"flash\" has 4096 bytes"), std::string::npos);
+    EXPECT_NE(warning.text().find("\"flash\" has 4096 bytes"), std::string::npos);
     second.board(0).nv("flash", 8192)[1] = 1;
   }
   Emulator third("generic", dir);
@@ -128,25 +129,25 @@ TEST_P(DamagedFile, IsReportedAndTheBoardStartsErased) {
   program("generic");
   const fs::path file = dir / files().at(0);
   GetParam().damage(file);
-  ::testing::internal::CaptureStderr();
+  CapturedOutput errors(CapturedOutput::standard_error);
   {
     Emulator again("generic", dir);
     EXPECT_EQ(again.board(0).nv("flash", 4096)[10], 0xFF);
     EXPECT_TRUE(again.board(0).nv_values().empty());
     again.board(0).nv("flash", 4096)[10] = 0x77;
   }
-  const std::string warning = ::testing::internal::GetCapturedStderr();
+  const std::string warning = errors.text();
   EXPECT_NE(warning.find(file.string() + ": " + GetParam().problem), std::string::npos) << warning;
   EXPECT_EQ(std::count(warning.begin(), warning.end(), '\n'), 1) << warning;
   // The file made afresh holds what that run wrote, and the next run takes it without a word.
-  ::testing::internal::CaptureStderr();
+  CapturedOutput later(CapturedOutput::standard_error);
   Emulator third("generic", dir);
   EXPECT_EQ(third.board(0).nv("flash", 4096)[10], 0x77);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(later.text(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedFile, ::testing::ValuesIn(damages),
-                         [](const auto& c) { return std::string(c.param.name); });
+                         quelt::test::CaseName());
 
 TEST_F(Persistence, TheRegistersAPartKeepsAcrossPowerSurviveTheRun) {
   {

@@ -34,13 +34,13 @@ TEST_F(Requests, EachOpenIsItsOwnDescriptor) {
   start("generic");
   int first = open_node(), second = open_node();
   EXPECT_NE(first, second);
-  EXPECT_EQ(emu->open_descriptors(), 2u);
+  EXPECT_EQ(emulator().open_descriptors(), 2u);
   EXPECT_EQ(ops->close(first), 0);
   EXPECT_EQ(ops->close(first), -1);
   EXPECT_EQ(errno, EBADF);
-  EXPECT_EQ(emu->open_descriptors(), 1u);
+  EXPECT_EQ(emulator().open_descriptors(), 1u);
 
-  emu->board(0).faults.open_error = EBUSY;
+  emulator().board(0).faults.open_error = EBUSY;
   EXPECT_EQ(open_node(), -1);
   EXPECT_EQ(errno, EBUSY);
   EXPECT_EQ(ops->close(second), 0);
@@ -82,7 +82,7 @@ TEST_F(Requests, HeaderIsCheckedBeforeAnythingElse) {
       {"no magic", 28, 0, HL_CMD_QUERY, EBADMSG},
       {"driver magic on the open request", 64, magic, HL_CMD_OPEN, EBADMSG},
   };
-  const unsigned seen = emu->board(0).log.size();
+  const unsigned seen = emulator().board(0).log.size();
   for (const Case& c : cases) {
     std::vector<std::uint8_t> record(64, 0x5A);
     orvel_base header{c.size, c.magic, c.code, 0x77};
@@ -99,7 +99,7 @@ TEST_F(Requests, HeaderIsCheckedBeforeAnythingElse) {
   EXPECT_EQ(errno, ENOTTY);
   EXPECT_EQ(ops->ioctl(fd + 100, 0, &query), -1);
   EXPECT_EQ(errno, EBADF);
-  EXPECT_EQ(emu->board(0).log.size(), seen);
+  EXPECT_EQ(emulator().board(0).log.size(), seen);
 }
 
 // A cmd_size that claims more than the record holds: the driver keeps to the record it knows,
@@ -114,7 +114,7 @@ TEST_F(Requests, ALyingSizeIsNotFollowedPastTheRecord) {
   EXPECT_EQ(header_of(room.data()).cmd_reply, 0u);
   EXPECT_EQ(room[sizeof(orvel_query) - 1], 0);  // the generic board's zeros
   EXPECT_EQ(room[sizeof(orvel_query)], 0xAB);
-  EXPECT_EQ(emu->board(0).log.back().record.size(), sizeof(orvel_query));
+  EXPECT_EQ(emulator().board(0).log.back().record.size(), sizeof(orvel_query));
 
   // Exactly as long as the record: anything read past it shows under AddressSanitizer.
   std::vector<std::uint8_t> exact(sizeof(orvel_query));
@@ -138,7 +138,7 @@ TEST_F(Requests, ADriverWithoutTheOpenRequestTakesTheRecordMagic) {
   orvel_query query{};
   magic = ORVEL_MAGIC;
   EXPECT_EQ(answer(fd, HL_CMD_QUERY, query), 0);
-  magic = emu->board(0).drivermagic;
+  magic = emulator().board(0).drivermagic;
   EXPECT_EQ(answer(fd, HL_CMD_QUERY, query), -1000 - EBADMSG);
 }
 
@@ -162,7 +162,7 @@ TEST_F(Requests, ASleepingBoardAnswers219ButStillOpens) {
   EXPECT_EQ(answer(fd, HL_CMD_QUERY, query), HL_ERROR_SLEEPING);
   EXPECT_EQ(answer(fd, HL_CMD_QUERY, query), HL_ERROR_SLEEPING);
   EXPECT_EQ(answer(fd, HL_CMD_QUERY, query), 0);
-  EXPECT_EQ(emu->board(0).exchanges(HL_CMD_QUERY), 3u);
+  EXPECT_EQ(emulator().board(0).exchanges(HL_CMD_QUERY), 3u);
 }
 
 TEST_F(Requests, FailcodeFailsOnlyTheFirstRequestOfThatCode) {
@@ -182,7 +182,7 @@ class PlainModel final : public Model {
 
 TEST_F(Requests, GenericAnswersZerosOtherModelsRefuseWhatNobodyKnows) {
   start("generic");
-  emu->add({"plain", {}}, std::make_unique<PlainModel>());
+  emulator().add({"plain", {}}, std::make_unique<PlainModel>());
   for (const char* node : {"/dev/dremlo0", "/dev/dremlo1"}) {
     int fd = open_board(node);
     std::vector<std::uint8_t> record(32, 0xFF);

@@ -2,36 +2,28 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <memory>
 #include <string>
 
-#include "emulator/emulator.h"
+#include "common/emulated_card.h"
 #include "quelt_clib.h"
 
 namespace {
 
-class NamedConstants : public ::testing::Test {
+class NamedConstants : public quelt::test::EmulatedCard {
  protected:
-  void SetUp() override {
-    emu = std::make_unique<quelt::emu::Emulator>("generic");
-    ASSERT_EQ(emu->error(), "");
-    emu->install();
-  }
-  void TearDown() override { emu.reset(); }
+  void SetUp() override { start("generic"); }
 
   // The open request that an open sent, as the handle keeps it.
   orvel_open opened(const char* setup, int openprogram, int opentype) {
-    hl_handle* hl = nullptr;
-    EXPECT_EQ(hl_openex(&hl, setup, openprogram, opentype, 0, 0), HL_OK) << setup;
+    hl_handle* handle = nullptr;
+    EXPECT_EQ(hl_openex(&handle, setup, openprogram, opentype, 0, 0), HL_OK) << setup;
     orvel_open irp{};
-    if (hl == nullptr) return irp;
-    static_assert(sizeof irp == sizeof hl->queltoem.openirp);
-    std::memcpy(&irp, hl->queltoem.openirp, sizeof irp);
-    hl_close(hl);
+    if (handle == nullptr) return irp;
+    static_assert(sizeof irp == sizeof handle->queltoem.openirp);
+    std::memcpy(&irp, handle->queltoem.openirp, sizeof irp);
+    hl_close(handle);
     return irp;
   }
-
-  std::unique_ptr<quelt::emu::Emulator> emu;
 };
 
 TEST_F(NamedConstants, OpenTypesAreTheWordsOfTheOpenString) {
@@ -63,13 +55,12 @@ TEST_F(NamedConstants, OpenProgramsAreSentAsGiven) {
 }
 
 TEST_F(NamedConstants, OnlyTheUpdaterProgramOpensWithAnotherDriverVersion) {
-  emu = std::make_unique<quelt::emu::Emulator>("generic:driverversion=5.0.0.0");
-  emu->install();
-  hl_handle* hl = nullptr;
-  EXPECT_EQ(hl_openex(&hl, "PCI", HL_OPENPROGRAM_APPLICATION, 0, 0, 0), HL_ERROR_DRIVER_MISMATCH);
-  EXPECT_EQ(hl, nullptr);
-  ASSERT_EQ(hl_openex(&hl, "PCI", HL_OPENPROGRAM_UPDATER, 0, 0, 0), HL_OK);
-  hl_close(hl);
+  start("generic:driverversion=5.0.0.0");
+  hl_handle* handle = nullptr;
+  EXPECT_EQ(hl_openex(&handle, "PCI", HL_OPENPROGRAM_APPLICATION, 0, 0, 0), HL_ERROR_DRIVER_MISMATCH);
+  EXPECT_EQ(handle, nullptr);
+  ASSERT_EQ(hl_openex(&handle, "PCI", HL_OPENPROGRAM_UPDATER, 0, 0, 0), HL_OK);
+  hl_close(handle);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "common/case_name.h"
 #include "tarsel_fixture.h"
 
 namespace tarsel_test {
@@ -207,8 +208,7 @@ Outcome update(const Run& run = {}) {
   outcome.parts = parts_of(board);
   for (const auto& logged : board.log) {
     if (logged.code != HL_CMD_DEBUG) continue;
-    orvel_debug record{};
-    std::memcpy(&record, logged.record.data(), std::min(sizeof record, logged.record.size()));
+    const auto record = quelt::test::record_of<orvel_debug>(logged);
     outcome.accesses.push_back({record.debug, record.offset, record.value});
   }
   hl_close(hl);
@@ -291,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(
                PlxBridge::kEepromData,
                {},
                "plx_program() plx_eepromr() failed: '"}),
-    [](const auto& p) { return std::string(p.param.name); });
+    quelt::test::CaseName());
 
 // Every debug request of the update in turn, failed once with an error reply and once with a
 // failing ioctl, and a power cut after every register write of the update; spread over shards

@@ -2,6 +2,7 @@
 #include <numeric>
 
 #include "boards/tarsel/tarsel_protocols.h"
+#include "common/case_name.h"
 #include "queltoem/clock.h"
 #include "tarsel_fixture.h"
 
@@ -173,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
                               [](MachXO2::Setup& s) { s.enable_ns = MachXO2::kForever; },
                               HL_ERROR_TIMEOUT, "machxo2_program() machxo2_wait_status() failed: '",
                               false, true}),
-    [](const auto& p) { return std::string(p.param.name); });
+    quelt::test::CaseName());
 
 TEST_F(Machxo2Program, IdentificationFailureTouchesNothingButTheClosingFrames) {
   device().setup().idcode = 0x012BB043;

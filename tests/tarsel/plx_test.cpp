@@ -1,4 +1,5 @@
 // plx_program against the emulated PLX bridge and its EEPROM.
+#include "common/case_name.h"
 #include "queltoem/clock.h"
 #include "tarsel_fixture.h"
 
@@ -120,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlxNothingWritten,
                          ::testing::Values(Refused{"Empty", 0, HL_OK},
                                            Refused{"OneByteOverTheEeprom", 32769,
                                                    HL_ERROR_BUFFER_TOLARGE}),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         quelt::test::CaseName());
 
 TEST_F(PlxProgram, WholeEepromIsTaken) {
   Bytes image(PlxBridge::kEepromBytes, 0);

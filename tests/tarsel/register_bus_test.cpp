@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "common/case_name.h"
 #include "tarsel_fixture.h"
 
 namespace tarsel_test {
@@ -17,10 +18,7 @@ using quelt::emu::PlxBridge;
 
 class BusRecord : public TarselBoard {
  protected:
-  void SetUp() override {
-    open();
-    board().log.whole_records = true;
-  }
+  void SetUp() override { open(); }
   // The last record as the driver took it: as much of it as its request uses, the rest zero.
   orvel_debug last_record() const {
     orvel_debug record{};
@@ -150,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                HL_ERROR_TIMEOUT,
                kToTheLimit},
         Script{"OverrunPauseStillReads", {S::ready}, 20 * kMs, HL_OK, {2000}}),
-    [](const auto& p) { return std::string(p.param.name); });
+    quelt::test::CaseName());
 
 TEST(PollRead, FailedReadIsTheResult) {
   int reads = 0;

@@ -8,12 +8,12 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "emulator/emulator.h"
+#include "common/captured_output.h"
+#include "common/emulated_card.h"
 #include "emulator/models/tarsel.h"
 #include "quelt_bootstrap.h"
 #include "quelt_clib.h"
@@ -21,8 +21,8 @@
 namespace tarsel_test {
 
 using Bytes = std::vector<std::uint8_t>;
-using Keys = std::map<std::string, std::string, std::less<>>;
 using quelt::emu::TarselModel;
+using quelt::test::printed;
 
 // One debug request as the board received it.
 struct Access {
@@ -37,47 +37,40 @@ inline std::ostream& operator<<(std::ostream& os, const Access& a) {
             << "}";
 }
 
-class TarselBoard : public ::testing::Test {
+class TarselBoard : public quelt::test::EmulatedCard {
  protected:
-  // Opens card 0, a tarsel board with these keys; the log then holds only what follows.
-  void open(Keys keys = {}) {
-    board_ = &emulator_.add(quelt::emu::BoardConfig{"tarsel", std::move(keys)});
-    emulator_.install();
-    char setup[] = "PCI,card:0";
-    ASSERT_EQ(hl_openex(&hl, setup, 14, 0, 0, 0), HL_OK);
+  // Opens card 0, a tarsel board with these keys ("key=value,..."), and an updater state
+  // around it; the log then holds only what follows.
+  void open(const std::string& keys = "") {
+    EmulatedCard::open(keys.empty() ? "tarsel" : "tarsel:" + keys);
     ASSERT_EQ(bs_init_data(&pbs, nullptr, 0), HL_OK);
     pbs->hl = hl;
     // The bar remembers the last phase across handles; a failed run leaves it half drawn.
-    ::testing::internal::CaptureStdout();
-    bs_progress_next(nullptr, "", 0);
-    ::testing::internal::GetCapturedStdout();
+    printed([] { bs_progress_next(nullptr, "", 0); });
     pbs->progress = observe;
     reports().clear();
-    board_->log.clear();
+    board().log.clear();
   }
 
   void TearDown() override {
-    if (hl != nullptr) hl_close(hl);
+    EmulatedCard::TearDown();
     bs_free(pbs);
   }
 
-  quelt::emu::Board& board() { return *board_; }
-  const quelt::emu::Board& board() const { return *board_; }
-  TarselModel& model() { return *board_->model_as<TarselModel>(); }
+  TarselModel& model() { return *board().model_as<TarselModel>(); }
 
   // The debug requests of these ids since the open, in order.
   std::vector<Access> accesses(std::initializer_list<std::uint32_t> ids) const {
     std::vector<Access> found;
-    for (const auto& entry : board_->log) {
+    for (const auto& entry : board().log) {
       if (entry.code != HL_CMD_DEBUG) continue;
       if (std::find(ids.begin(), ids.end(), entry.first_field) == ids.end()) continue;
-      orvel_debug record{};
-      std::memcpy(&record, entry.record.data(), std::min(sizeof record, entry.record.size()));
+      const auto record = quelt::test::record_of<orvel_debug>(entry);
       found.push_back({record.debug, record.offset, record.value});
     }
     return found;
   }
-  std::size_t debug_requests() const { return board_->exchanges(HL_CMD_DEBUG); }
+  std::size_t debug_requests() const { return board().exchanges(HL_CMD_DEBUG); }
 
   // What the card reports for a part, as the updater read it when the card was opened.
   void set_chip_version(const char* name, unsigned int version) {
@@ -92,7 +85,6 @@ class TarselBoard : public ::testing::Test {
     return seen;
   }
 
-  hl_handle* hl = nullptr;
   bs_handle* pbs = nullptr;
 
  private:
@@ -100,18 +92,7 @@ class TarselBoard : public ::testing::Test {
     reports().emplace_back(current, maximum);
     return 0;
   }
-
-  quelt::emu::Emulator emulator_;
-  quelt::emu::Board* board_ = nullptr;
 };
-
-// Runs `call` with standard output captured; returns what it printed.
-template <class Call>
-std::string printed(Call call) {
-  ::testing::internal::CaptureStdout();
-  call();
-  return ::testing::internal::GetCapturedStdout();
-}
 
 inline std::string text(int code) { return hl_geterrortext(code); }
 

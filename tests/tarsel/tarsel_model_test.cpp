@@ -1,16 +1,13 @@
 // The emulated Tarsel board: its keys, its parts on their windows, its memories across runs.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-
+#include "common/scratch_dir.h"
 #include "emulator/emulator.h"
 #include "emulator/models/tarsel.h"
 
 namespace quelt::emu {
 namespace {
 
-namespace fs = std::filesystem;
 using Part = TarselModel::Part;
 
 constexpr std::uint32_t kCpld = 0x150000;
@@ -53,18 +50,12 @@ TEST(TarselModel, KeysSetIdentityVersionsBridgeAndFittedParts) {
 
 class TarselPersistence : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "quelt-tarsel-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  fs::path dir;
+  quelt::test::ScratchDir dir;
 };
 
 TEST_F(TarselPersistence, EveryKindOfMemorySurvivesTheRun) {
   {
-    Emulator first("tarsel:serial=7", dir);
+    Emulator first("tarsel:serial=7", dir.path());
     auto& model = *first.board(0).model_as<TarselModel>();
     // The configuration flash is the board's memory of that name.
     first.board(0).nv("machxo2.cpld", model.machxo2(Part::cpld)->flash().size())[5] = 0x42;
@@ -80,7 +71,7 @@ TEST_F(TarselPersistence, EveryKindOfMemorySurvivesTheRun) {
     const std::uint8_t bytes[] = {0x12, 0x34};
     chip.program(S25fl::kSectorSize * 9 + 2, bytes);
   }
-  Emulator second("tarsel:serial=7", dir);
+  Emulator second("tarsel:serial=7", dir.path());
   auto& model = *second.board(0).model_as<TarselModel>();
   EXPECT_EQ(model.machxo2(Part::cpld)->flash()[5], 0x42);
   EXPECT_EQ(model.bridge().eeprom_word(3), 0xCAFE0001u);

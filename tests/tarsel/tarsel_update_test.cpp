@@ -2,6 +2,7 @@
 // emulated board.
 #include <cstdio>
 
+#include "common/case_name.h"
 #include "tarsel_fixture.h"
 
 namespace tarsel_test {
@@ -35,8 +36,8 @@ int slot_provider(bs_device_setup* psetup, unsigned int chipid, unsigned int* pt
 
 class TarselUpdate : public TarselBoard {
  protected:
-  void start(Keys keys = {}) {
-    open(std::move(keys));
+  void start(const std::string& keys = "") {
+    open(keys);
     entry.name = "Tarsel";
     entry.devtype = 28;
     entry.bitfile = slot_provider;
@@ -79,7 +80,7 @@ class TarselRevision : public TarselUpdate, public ::testing::WithParamInterface
 
 TEST_P(TarselRevision, ServesOnlyTheBridgeOfItsRevision) {
   const Revision& c = GetParam();
-  start({{"bridge", c.bridge}});
+  start(std::string("bridge=") + c.bridge);
   give(2, plx2);
   give(8, plx8);
   std::string out;
@@ -94,10 +95,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Revision{"BA", "0xBA", kAll, HL_OK, {0, 1, 2, 3, 4, 5, 6, 7, 9}, 0x22222222},
                       Revision{"CA", "0xCA", 10, HL_OK, {0, 1, 3, 4, 5, 6, 7, 8, 9}, 0x88888888},
                       Revision{"Unknown", "0x00", kAll, HL_ERROR_UNKNOWNFLASH, {}, 0xFFFFFFFF}),
-    [](const auto& p) { return std::string(p.param.name); });
+    quelt::test::CaseName());
 
 TEST_F(TarselUpdate, SingleBridgeChipOfTheOtherRevisionReturnsAtOnce) {
-  start({{"bridge", "0xCA"}});
+  start("bridge=0xCA");
   give(2, plx2);
   std::string out;
   EXPECT_EQ(update(2, &out), HL_OK);
@@ -134,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TarselCurrency,
                                            Currency{"Older", false, 0x00020000, 0x00020100, true},
                                            Currency{"NeverReported", false, 0, 0, true},
                                            Currency{"Forced", true, 0x00020100, 0x00020100, true}),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         quelt::test::CaseName());
 
 TEST_F(TarselUpdate, SkippedChipLetsTheUpdateGoOn) {
   start();
@@ -149,6 +150,7 @@ TEST_F(TarselUpdate, SkippedChipLetsTheUpdateGoOn) {
 }
 
 struct Fitted {
+  const char* name;
   const char* ral;
   const char* sdi3g;
 };
@@ -157,7 +159,7 @@ class TarselOptionalParts : public TarselUpdate, public ::testing::WithParamInte
 
 TEST_P(TarselOptionalParts, AbsentPartCountsAsDone) {
   const Fitted& c = GetParam();
-  start({{"ralpresent", c.ral}, {"sdi3gpresent", c.sdi3g}});
+  start(std::string("ralpresent=") + c.ral + ",sdi3gpresent=" + c.sdi3g);
   Bytes ral(16, 0x70), sdi3g(16, 0x90);
   give(7, ral);
   give(9, sdi3g);
@@ -168,7 +170,9 @@ TEST_P(TarselOptionalParts, AbsentPartCountsAsDone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TarselOptionalParts,
-                         ::testing::Values(Fitted{"0", "1"}, Fitted{"1", "0"}));
+                         ::testing::Values(Fitted{"WithoutRal", "0", "1"},
+                                           Fitted{"WithoutSdi3g", "1", "0"}),
+                         quelt::test::CaseName());
 
 TEST_F(TarselUpdate, SvfImageEndsTheRunAfterTheChipsBeforeIt) {
   start();
@@ -215,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TarselImageKind,
                                            Kind{"CpldSvf", 0, kSvf, HL_ERROR_NOTIMPLEMENTED},
                                            Kind{"CpldOther", 0, 2, HL_ERROR_PROGRAM},
                                            Kind{"Sdi3gOther", 9, 7, HL_ERROR_PROGRAM}),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         quelt::test::CaseName());
 
 TEST_F(TarselUpdate, ProviderErrorIsTheResult) {
   start();

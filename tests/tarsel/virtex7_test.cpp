@@ -1,4 +1,5 @@
 // virtex7_program_interleaved against the eight emulated S25FL-S chips.
+#include "common/case_name.h"
 #include "queltoem/clock.h"
 #include "tarsel_fixture.h"
 
@@ -131,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                0x01,
                {kChips, 0},
                {kChips * kDataPageGroups, 0}}),
-    [](const auto& p) { return std::string(p.param.name); });
+    quelt::test::CaseName());
 
 struct Alignment {
   const char* name;
@@ -157,7 +158,7 @@ TEST_P(Virtex7Alignment, SyncWordLandsOnAWordBoundary) {
 INSTANTIATE_TEST_SUITE_P(Cases, Virtex7Alignment,
                          ::testing::Values(Alignment{"At70", 70, 2}, Alignment{"At64", 64, 0},
                                            Alignment{"None", 20000, 0}),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         quelt::test::CaseName());
 
 TEST_F(Virtex7Program, UnknownChipStopsEverythingBeforeAnyWrite) {
   board().log_limit = 100000;
@@ -216,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Stuck{"ProgramError", [](S25fl::Setup& s) { s.fail_program = true; },
                             HL_ERROR_PROGRAM, "TARSEL_SPIFLASH_PAGE_PROGRAM) = ", 0, kChips,
                             kChips - 1}),
-    [](const auto& p) { return std::string(p.param.name); });
+    quelt::test::CaseName());
 
 TEST_F(Virtex7Program, SectorEraseRunsInAllChipsAtOnce) {
   board().log_limit = 100000;
@@ -271,7 +272,8 @@ TEST_P(Virtex7PowerCut, SecondRunBringsTheFlashBitExact) {
 // Across chip set-up, the erase of all chips, the three page groups and the read-back
 // (a full run makes 3181 register writes).
 INSTANTIATE_TEST_SUITE_P(Points, Virtex7PowerCut,
-                         ::testing::Values(5u, 30u, 55u, 65u, 600u, 1500u, 3000u, 3170u, 3179u));
+                         ::testing::Values(5u, 30u, 55u, 65u, 600u, 1500u, 3000u, 3170u, 3179u),
+                         ::testing::PrintToStringParamName());
 
 class Virtex7Direct : public TarselBoard {
  protected:
