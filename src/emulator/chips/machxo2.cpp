@@ -5,8 +5,6 @@
 namespace quelt::emu {
 namespace {
 
-using enum MachXO2::Opcode;
-
 // Operand bits of ISC_ERASE (in its first operand byte) for what is erased.
 constexpr std::uint32_t kEraseFeatureRow = 0x020000;
 constexpr std::uint32_t kEraseConfiguration = 0x040000;
@@ -33,24 +31,24 @@ using Act = MachXO2::Command::Act;
 using Setup = MachXO2::Setup;
 
 constexpr std::array<MachXO2::Command, 18> kCommands{{
-    {kIdcodePub, Act::reply, 4, false, nullptr},
-    {kUsercode, Act::reply, 4, false, nullptr},
-    {kReadStatus, Act::reply, 4, false, nullptr},
-    {kCheckBusy, Act::reply, 1, false, nullptr},
-    {kUniqueId, Act::reply, 8, false, nullptr},
-    {kReadFeature, Act::reply, MachXO2::kFeatureRow, true, nullptr},
-    {kReadFeatureBits, Act::reply, MachXO2::kFeatureBits, true, nullptr},
-    {kReadIncrement, Act::reply, 0, true, nullptr},
-    {kEnableTransparent, Act::act, 0, false, &Setup::enable_ns},
-    {kErase, Act::act, 0, true, &Setup::erase_ns},
-    {kInitAddress, Act::act, 0, true, nullptr},
-    {kProgramIncrement, Act::write, MachXO2::kPageSize, true, &Setup::program_ns},
-    {kProgramFeature, Act::write, MachXO2::kFeatureRow, true, &Setup::program_ns},
-    {kProgramFeatureBits, Act::write, MachXO2::kFeatureBits, true, &Setup::program_ns},
-    {kProgramDone, Act::act, 0, true, &Setup::done_ns},
-    {kDisable, Act::act, 0, false, nullptr},
-    {kRefresh, Act::act, 0, false, &Setup::refresh_ns},
-    {kNoop, Act::act, 0, false, nullptr},
+    {MachXO2::kIdcodePub, Act::reply, 4, false, nullptr},
+    {MachXO2::kUsercode, Act::reply, 4, false, nullptr},
+    {MachXO2::kReadStatus, Act::reply, 4, false, nullptr},
+    {MachXO2::kCheckBusy, Act::reply, 1, false, nullptr},
+    {MachXO2::kUniqueId, Act::reply, 8, false, nullptr},
+    {MachXO2::kReadFeature, Act::reply, MachXO2::kFeatureRow, true, nullptr},
+    {MachXO2::kReadFeatureBits, Act::reply, MachXO2::kFeatureBits, true, nullptr},
+    {MachXO2::kReadIncrement, Act::reply, 0, true, nullptr},
+    {MachXO2::kEnableTransparent, Act::act, 0, false, &Setup::enable_ns},
+    {MachXO2::kErase, Act::act, 0, true, &Setup::erase_ns},
+    {MachXO2::kInitAddress, Act::act, 0, true, nullptr},
+    {MachXO2::kProgramIncrement, Act::write, MachXO2::kPageSize, true, &Setup::program_ns},
+    {MachXO2::kProgramFeature, Act::write, MachXO2::kFeatureRow, true, &Setup::program_ns},
+    {MachXO2::kProgramFeatureBits, Act::write, MachXO2::kFeatureBits, true, &Setup::program_ns},
+    {MachXO2::kProgramDone, Act::act, 0, true, &Setup::done_ns},
+    {MachXO2::kDisable, Act::act, 0, false, nullptr},
+    {MachXO2::kRefresh, Act::act, 0, false, &Setup::refresh_ns},
+    {MachXO2::kNoop, Act::act, 0, false, nullptr},
 }};
 
 const MachXO2::Command* find_command(std::uint8_t opcode) {
