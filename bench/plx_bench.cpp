@@ -40,5 +40,9 @@ BENCHMARK_CAPTURE(Plx, FromErased, Case::from_erased)->Unit(benchmark::kMillisec
 BENCHMARK_CAPTURE(Plx, FullEraseAndProgram, Case::full_erase)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
-BENCHMARK_CAPTURE(Plx, SameImageAgain, Case::same_image)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(Plx, OneByteChanged, Case::one_byte)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(Plx, SameImageAgain, Case::same_image)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(Plx, OneByteChanged, Case::one_byte)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);

@@ -100,11 +100,15 @@ void Virtex7(benchmark::State& state, Case kind) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(Virtex7, FromErased, Case::from_erased)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(Virtex7, FromErased, Case::from_erased)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK_CAPTURE(Virtex7, FullEraseAndProgram, Case::full_erase)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK_CAPTURE(Virtex7, SameImageAgain, Case::same_image)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
-BENCHMARK_CAPTURE(Virtex7, OneByteChanged, Case::one_byte)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(Virtex7, OneByteChanged, Case::one_byte)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);

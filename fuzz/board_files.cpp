@@ -51,7 +51,8 @@ std::vector<fs::path>& board_files() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   quelt::fuzz::use_virtual_time();
   run_boards();
-  for (const auto& entry : fs::directory_iterator(scratch_dir())) board_files().push_back(entry.path());
+  for (const auto& entry : fs::directory_iterator(scratch_dir()))
+    board_files().push_back(entry.path());
   FUZZ_CHECK(!board_files().empty());
   if (const char* seeds = std::getenv("QUELT_FUZZ_SEED_DIR")) {
     for (const fs::path& file : board_files())

@@ -7,9 +7,9 @@
 #include <filesystem>
 
 // Aborts with the failed condition, so that libFuzzer keeps the input that broke it.
-#define FUZZ_CHECK(condition)                                                       \
-  do {                                                                              \
-    if (!(condition)) quelt::fuzz::fail(#condition, __FILE__, __LINE__);            \
+#define FUZZ_CHECK(condition)                                            \
+  do {                                                                   \
+    if (!(condition)) quelt::fuzz::fail(#condition, __FILE__, __LINE__); \
   } while (0)
 
 namespace quelt::fuzz {

@@ -9,8 +9,8 @@
 
 #include "check.h"
 #include "emulator/emulator.h"
-#include "queltoem/open_string.h"
 #include "quelt_clib.h"
+#include "queltoem/open_string.h"
 
 namespace {
 

@@ -67,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(options_of_card(rewritten, card) == expected);
 
   for (int other : cards_of(text, card))
-    if (other != card) FUZZ_CHECK(options_of_card(rewritten, other) == options_of_card(text, other));
+    if (other != card)
+      FUZZ_CHECK(options_of_card(rewritten, other) == options_of_card(text, other));
 
   auto kept = other_lines(text, card);
   const auto now = other_lines(rewritten, card);

@@ -1,6 +1,7 @@
 // The input of a text parser's fuzz target: the fuzzer's bytes (after a leading offset byte, for
-// the parsers that take an offset), cut at NUL bytes into up to eight words. Each word lives in its own allocation of exactly its length plus the terminator, so
-// that a parser reading past a word's end is caught by the address sanitizer.
+// the parsers that take an offset), cut at NUL bytes into up to eight words. Each word lives in its
+// own allocation of exactly its length plus the terminator, so that a parser reading past a word's
+// end is caught by the address sanitizer.
 #pragma once
 
 #include <cstddef>

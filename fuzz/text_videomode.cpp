@@ -12,9 +12,9 @@ namespace {
 
 // Raster names that the name table gives but the parser does not take.
 constexpr std::string_view unparsed_families[] = {
-    "ANALOG_1920x1080",  "ARRI_1920x1080",   "HDCAM-SRx2",       "LCD_3840x2400",
-    "LCD_1920x1200",     "QUADDVI_3840x2160", "QUADDVI_4096x2160", "SONY2K_2048x1556",
-    "WXGA_1366x768",     "FILM2K_2048x858",  "FILM2K_1998x1080", "FILM2K_2048x1744",
+    "ANALOG_1920x1080", "ARRI_1920x1080",    "HDCAM-SRx2",        "LCD_3840x2400",
+    "LCD_1920x1200",    "QUADDVI_3840x2160", "QUADDVI_4096x2160", "SONY2K_2048x1556",
+    "WXGA_1366x768",    "FILM2K_2048x858",   "FILM2K_1998x1080",  "FILM2K_2048x1744",
     "1980x1152_25I",
 };
 constexpr std::string_view unparsed_names[] = {
@@ -41,7 +41,10 @@ struct Flag {
   const char* modifier;
 };
 constexpr Flag flags[] = {
-    {0x4000, "PACKED"}, {0x4000000, "16"}, {0x40000000, "FRAME"}, {0x80000000, "BOTTOM2TOP"},
+    {0x4000, "PACKED"},
+    {0x4000000, "16"},
+    {0x40000000, "FRAME"},
+    {0x80000000, "BOTTOM2TOP"},
 };
 
 struct Audio {
@@ -88,7 +91,8 @@ void round_trip(unsigned word) {
   FUZZ_CHECK(static_cast<unsigned>(hl_support_string2videomode(name.data(), 0)) ==
              (word & raster_mask));
   std::string text = full_text(word);
-  if (!text.empty()) FUZZ_CHECK(static_cast<unsigned>(hl_support_string2videomode(text.data(), 0)) == word);
+  if (!text.empty())
+    FUZZ_CHECK(static_cast<unsigned>(hl_support_string2videomode(text.data(), 0)) == word);
 }
 
 }  // namespace

@@ -11,11 +11,11 @@ namespace {
 
 struct Bitstream {
   const char* file;
-  std::string_view design;  // field a
-  std::string_view part;    // field b
-  std::string_view date;    // field c
-  std::string_view time;    // field d
-  std::size_t length;       // of the whole file
+  std::string_view design;                   // field a
+  std::string_view part;                     // field b
+  std::string_view date;                     // field c
+  std::string_view time;                     // field d
+  std::size_t length;                        // of the whole file
   std::vector<std::uint32_t> leading_words;  // dummy words, bus width pattern, sync word
   std::uint32_t seed;
 };
@@ -25,13 +25,23 @@ constexpr std::uint32_t sync_word = 0xAA995566;
 constexpr std::uint32_t noop = 0x20000000;
 
 const Bitstream bitstreams[] = {
-    {"fx100t_top_7_6_3_1.bit", "FX100T_top.ncd;UserID=0xFFFFFFFF", "5vfx100tff1136", "2015/10/22",
-     "14:21:07", 4923810,
-     {dummy, dummy, dummy, dummy, dummy, dummy, dummy, dummy, 0x000000BB, 0x11220044, dummy,
-      dummy, sync_word, noop, noop},
+    {"fx100t_top_7_6_3_1.bit",
+     "FX100T_top.ncd;UserID=0xFFFFFFFF",
+     "5vfx100tff1136",
+     "2015/10/22",
+     "14:21:07",
+     4923810,
+     {dummy, dummy, dummy, dummy, dummy, dummy, dummy, dummy, 0x000000BB, 0x11220044, dummy, dummy,
+      sync_word, noop, noop},
      0x5EED0001},
-    {"clock_7_1_5.bit", "clock.ncd;UserID=0xFFFFFFFF", "3s1000fg320", "2015/09/22", "09:58:33",
-     403026, {dummy, sync_word, noop, noop}, 0x5EED0002},
+    {"clock_7_1_5.bit",
+     "clock.ncd;UserID=0xFFFFFFFF",
+     "3s1000fg320",
+     "2015/09/22",
+     "09:58:33",
+     403026,
+     {dummy, sync_word, noop, noop},
+     0x5EED0002},
 };
 
 constexpr const char* firmware_file = "firmware_velora_20150513.sea";
@@ -65,8 +75,8 @@ void put_field(std::vector<unsigned char>& out, char key, std::string_view text)
 }
 
 std::vector<unsigned char> bitfile(const Bitstream& b) {
-  std::vector<unsigned char> out = {0x00, 0x09, 0x0F, 0xF0, 0x0F, 0xF0, 0x0F, 0xF0,
-                                    0x0F, 0xF0, 0x00, 0x00, 0x01};
+  std::vector<unsigned char> out = {0x00, 0x09, 0x0F, 0xF0, 0x0F, 0xF0, 0x0F,
+                                    0xF0, 0x0F, 0xF0, 0x00, 0x00, 0x01};
   put_field(out, 'a', b.design);
   put_field(out, 'b', b.part);
   put_field(out, 'c', b.date);

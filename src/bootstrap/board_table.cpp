@@ -173,13 +173,13 @@ int file_entries(bs_handle* pbs, std::size_t size, bs_file_report& report) {
 }  // namespace
 
 bs_file_entry decode_entry(const unsigned char* bytes) {
-  return {le32(bytes), le32(bytes + 4), le32(bytes + 8), le32(bytes + 12), le32(bytes + 16),
-          le32(bytes + 20)};
+  return {le32(bytes),      le32(bytes + 4),  le32(bytes + 8),
+          le32(bytes + 12), le32(bytes + 16), le32(bytes + 20)};
 }
 
 void encode_entry(const bs_file_entry& entry, unsigned char* bytes) {
-  const std::uint32_t fields[] = {entry.magic,   entry.chipid,   entry.version,
-                                  entry.type,    entry.checksum, entry.datasize};
+  const std::uint32_t fields[] = {entry.magic, entry.chipid,   entry.version,
+                                  entry.type,  entry.checksum, entry.datasize};
   for (std::uint32_t field : fields) {
     put_le32(field, bytes);
     bytes += 4;

@@ -15,9 +15,12 @@ namespace quelt::bootstrap {
 namespace {
 
 int write_entry(std::FILE* f, int devtype, unsigned int chipid, const TableImage& image) {
-  const bs_file_entry entry = {
-      file_magic | static_cast<std::uint32_t>(devtype), chipid, image.version, image.type,
-      crc32(image.start, image.length), image.length};
+  const bs_file_entry entry = {file_magic | static_cast<std::uint32_t>(devtype),
+                               chipid,
+                               image.version,
+                               image.type,
+                               crc32(image.start, image.length),
+                               image.length};
   unsigned char header[entry_header_size];
   encode_entry(entry, header);
   if (std::fwrite(header, 1, sizeof header, f) != sizeof header) return HL_ERROR_FILEWRITE;
@@ -93,8 +96,7 @@ extern "C" int bs_write_file(bs_handle* pbs, const char* filename) {
   return bs_write_file_report(pbs, filename, nullptr);
 }
 
-extern "C" int bs_write_file_report(bs_handle* pbs, const char* filename,
-                                    bs_file_report* report) {
+extern "C" int bs_write_file_report(bs_handle* pbs, const char* filename, bs_file_report* report) {
   bs_file_report unused;
   bs_file_report& r = report_or(report, unused);
   if (!pbs || !filename) return HL_ERROR_PARAMETER;

@@ -19,7 +19,8 @@ constexpr bool is_blank(unsigned char c) { return c == ' ' || c == '\t' || is_li
 
 class FusePacker {
  public:
-  FusePacker(unsigned char* output, std::size_t allocated) : output_(output), allocated_(allocated) {}
+  FusePacker(unsigned char* output, std::size_t allocated)
+      : output_(output), allocated_(allocated) {}
 
   bool full() const { return produced_ >= allocated_; }
   std::size_t produced() const { return produced_; }

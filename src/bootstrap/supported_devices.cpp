@@ -48,7 +48,8 @@ extern "C" int bs_get_supported_chip_info(bs_handle* pbs, unsigned int deviceind
 
 extern "C" unsigned int bs_get_chip_version(bs_handle* pbs, const char* name) {
   if (!pbs || !name) return 0;
-  const int count = pbs->chipversioncount < BS_CHIP_VERSIONS ? pbs->chipversioncount : BS_CHIP_VERSIONS;
+  const int count =
+      pbs->chipversioncount < BS_CHIP_VERSIONS ? pbs->chipversioncount : BS_CHIP_VERSIONS;
   for (int i = 0; i < count; ++i)
     if (std::strcmp(pbs->chipversions[i].name, name) == 0)
       return static_cast<unsigned int>(pbs->chipversions[i].version);

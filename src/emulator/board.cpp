@@ -13,8 +13,8 @@ namespace quelt::emu {
 namespace {
 
 // The driver answers these itself, asleep or not: the open, and the bookkeeping of tickets.
-constexpr std::uint32_t kAnsweredAsleep[] = {HL_CMD_OPEN, HL_CMD_ASYNC_RESULT,
-                                             HL_CMD_ASYNC_RELEASE, HL_CMD_CANCEL};
+constexpr std::uint32_t kAnsweredAsleep[] = {HL_CMD_OPEN, HL_CMD_ASYNC_RESULT, HL_CMD_ASYNC_RELEASE,
+                                             HL_CMD_CANCEL};
 
 bool answered_asleep(std::uint32_t code) {
   return std::find(std::begin(kAnsweredAsleep), std::end(kAnsweredAsleep), code) !=

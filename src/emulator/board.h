@@ -107,9 +107,9 @@ struct Faults {
     int error;
   };
   std::vector<FailNth> fail;
-  unsigned sleep_answers = 0;            // answer the next N requests with 219
+  unsigned sleep_answers = 0;                      // answer the next N requests with 219
   std::optional<unsigned> power_cut_after_writes;  // register writes accepted before power is lost
-  std::optional<std::uint32_t> flip_read_bit;       // XOR mask applied to every register read
+  std::optional<std::uint32_t> flip_read_bit;      // XOR mask applied to every register read
   // Requests of a code that complete later: the board handles them at once, and the answer
   // becomes the final answer of a ticket that completes `after` from now (nullopt: when a test
   // completes it).
@@ -178,7 +178,9 @@ class Board {
   const BoardConfig& config() const { return config_; }
   Model& model() { return *model_; }
   template <class M>
-  M* model_as() { return dynamic_cast<M*>(model_.get()); }
+  M* model_as() {
+    return dynamic_cast<M*>(model_.get());
+  }
 
   // Identity, from the keys (serial, devtype, driverversion, epld) or the model's defaults.
   std::string node;
@@ -231,9 +233,9 @@ class Board {
   std::optional<Mapping> mapping(std::uint64_t file_offset, std::uint64_t length);
 
   Faults faults;
-  BoardStates states;  // of the request answers, one per capability
-  RequestLog log;                  // log.whole_records keeps records whole
-  std::size_t log_limit = 10000;  // the latest requests kept; 0: no log
+  BoardStates states;                            // of the request answers, one per capability
+  RequestLog log;                                // log.whole_records keeps records whole
+  std::size_t log_limit = 10000;                 // the latest requests kept; 0: no log
   unsigned exchanges(std::uint32_t code) const;  // number of requests with this code
 
   // Handles one validated request and returns the cmd_reply to store.

@@ -53,9 +53,12 @@ Board::Memory::Memory(const BoardConfig& config) {
 
 unsigned Board::Memory::count(Region kind) const {
   switch (kind) {
-    case Region::vdcp: return kVdcpChannels;
-    case Region::streambuffer: return streambuffers;
-    default: return 1;
+    case Region::vdcp:
+      return kVdcpChannels;
+    case Region::streambuffer:
+      return streambuffers;
+    default:
+      return 1;
   }
 }
 

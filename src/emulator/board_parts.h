@@ -21,7 +21,8 @@ struct Board::Memory {
 
   unsigned streambuffers = 0;
   std::uint32_t streambuffer_size = 0;
-  std::map<std::pair<Region, unsigned>, std::unique_ptr<SharedMemory>> regions;  // made on first use
+  std::map<std::pair<Region, unsigned>, std::unique_ptr<SharedMemory>>
+      regions;  // made on first use
 };
 
 struct Board::Store {

@@ -44,7 +44,8 @@ std::optional<std::uint32_t> parse_version(std::string_view text) {
     if (count == parts.size() || part.empty() || part.size() > 3) return std::nullopt;
     std::uint32_t value = 0;
     auto [stop, error] = std::from_chars(part.data(), part.data() + part.size(), value);
-    if (error != std::errc{} || stop != part.data() + part.size() || value > 255) return std::nullopt;
+    if (error != std::errc{} || stop != part.data() + part.size() || value > 255)
+      return std::nullopt;
     parts[count++] = value;
     if (dot == std::string_view::npos) break;
     text.remove_prefix(dot + 1);

@@ -65,8 +65,9 @@ EmulateConfig parse_emulate_config(std::string_view text) {
     auto node = board.keys.emplace("node", default_node(parsed.boards.size())).first;
     for (std::size_t other = 0; other < parsed.boards.size(); ++other)
       if (parsed.boards[other].text("node") == node->second)
-        return {{}, board_name + ": node " + in_quotes(node->second) + " is already board " +
-                        std::to_string(other + 1) + "'s"};
+        return {{},
+                board_name + ": node " + in_quotes(node->second) + " is already board " +
+                    std::to_string(other + 1) + "'s"};
     parsed.boards.push_back(std::move(board));
   }
   return parsed;

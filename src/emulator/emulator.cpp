@@ -21,7 +21,7 @@ int fail(int error) {
 }
 
 struct PollMessage {
-  std::int32_t ticket;  // 0: any request of the descriptor
+  std::int32_t ticket;   // 0: any request of the descriptor
   std::int32_t timeout;  // milliseconds; negative: no limit
 };
 static_assert(sizeof(PollMessage) == 8);
@@ -30,7 +30,8 @@ constexpr std::uint32_t kLastTicket = 0x7FFFFFFF;  // tickets travel as positive
 
 }  // namespace
 
-Emulator::Emulator(std::string_view boards_text, std::filesystem::path nv_dir) : nv_dir_(std::move(nv_dir)) {
+Emulator::Emulator(std::string_view boards_text, std::filesystem::path nv_dir)
+    : nv_dir_(std::move(nv_dir)) {
   EmulateConfig parsed = parse_emulate_config(boards_text);
   error_ = std::move(parsed.error);
   for (BoardConfig& config : parsed.boards) add(std::move(config));
@@ -288,10 +289,14 @@ int Emulator::wait(int fd, std::int32_t ticket, std::int32_t timeout_ms) {
     descriptor->tickets.settle(*descriptor->board, clock_.now_ns());
     Tickets::Poll poll = descriptor->tickets.poll(static_cast<std::uint32_t>(ticket));
     switch (poll.outcome) {
-      case Tickets::Outcome::done: return 0;
-      case Tickets::Outcome::cancelled: return ECANCELED;
-      case Tickets::Outcome::nothing: return EINVAL;  // nothing that could ever end
-      case Tickets::Outcome::running: break;
+      case Tickets::Outcome::done:
+        return 0;
+      case Tickets::Outcome::cancelled:
+        return ECANCELED;
+      case Tickets::Outcome::nothing:
+        return EINVAL;  // nothing that could ever end
+      case Tickets::Outcome::running:
+        break;
     }
     const std::uint64_t now = clock_.now_ns();
     if (now >= deadline) return limited ? EAGAIN : ETIMEDOUT;

@@ -6,7 +6,8 @@ namespace quelt::emu {
 
 namespace {
 
-std::uint32_t read_window(const std::map<std::uint32_t, std::uint32_t>& window, std::uint32_t addr) {
+std::uint32_t read_window(const std::map<std::uint32_t, std::uint32_t>& window,
+                          std::uint32_t addr) {
   auto it = window.find(addr);
   return it == window.end() ? 0 : it->second;
 }

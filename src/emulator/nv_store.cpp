@@ -231,8 +231,8 @@ std::unique_ptr<NvStore> NvStore::open(const std::filesystem::path& file, std::s
   return store;
 }
 
-std::unique_ptr<NvStore> NvStore::inspect(const std::filesystem::path& file,
-                                          std::string_view model, std::string& problem) {
+std::unique_ptr<NvStore> NvStore::inspect(const std::filesystem::path& file, std::string_view model,
+                                          std::string& problem) {
   int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     problem = std::strerror(errno);
@@ -326,8 +326,8 @@ bool NvStore::write_entry(const Entry& entry, std::string& problem) {
   return false;
 }
 
-std::span<std::uint8_t> NvStore::memory(std::string_view name, std::size_t size,
-                                        std::uint8_t fill, std::string& problem) {
+std::span<std::uint8_t> NvStore::memory(std::string_view name, std::size_t size, std::uint8_t fill,
+                                        std::string& problem) {
   if (auto it = mapped_.find(name); it != mapped_.end())
     return {static_cast<std::uint8_t*>(it->second.address), it->second.size};
   auto entry = std::find_if(entries_.begin(), entries_.end(),

@@ -30,8 +30,8 @@ class NvStore {
                                        std::string& problem);
   // Reads a file as it stands, without changing it; nullptr (with `problem`) when it is
   // missing or cannot be used.
-  static std::unique_ptr<NvStore> inspect(const std::filesystem::path& file,
-                                          std::string_view model, std::string& problem);
+  static std::unique_ptr<NvStore> inspect(const std::filesystem::path& file, std::string_view model,
+                                          std::string& problem);
   ~NvStore();
   NvStore(const NvStore&) = delete;
   NvStore& operator=(const NvStore&) = delete;

@@ -9,13 +9,14 @@ void Tickets::add(std::uint32_t id, std::span<const std::uint8_t> record, Deferr
                   std::uint64_t now_ns) {
   Ticket ticket{id, {record.begin(), record.end()}, std::nullopt, std::move(deferred.finish)};
   if (deferred.after)
-    ticket.due = now_ns + static_cast<std::uint64_t>(
-                              std::chrono::nanoseconds(*deferred.after).count());
+    ticket.due =
+        now_ns + static_cast<std::uint64_t>(std::chrono::nanoseconds(*deferred.after).count());
   tickets_.push_back(std::move(ticket));
 }
 
 Tickets::Ticket* Tickets::find(std::uint32_t id) {
-  auto it = std::find_if(tickets_.begin(), tickets_.end(), [id](const Ticket& t) { return t.id == id; });
+  auto it =
+      std::find_if(tickets_.begin(), tickets_.end(), [id](const Ticket& t) { return t.id == id; });
   return it == tickets_.end() ? nullptr : &*it;
 }
 
@@ -70,7 +71,8 @@ void Tickets::cancel_all() {
 }
 
 bool Tickets::release(std::uint32_t id) {
-  auto it = std::find_if(tickets_.begin(), tickets_.end(), [id](const Ticket& t) { return t.id == id; });
+  auto it =
+      std::find_if(tickets_.begin(), tickets_.end(), [id](const Ticket& t) { return t.id == id; });
   if (it == tickets_.end()) return false;
   tickets_.erase(it);
   return true;

@@ -9,7 +9,7 @@
 extern "C" {
 
 struct ov_clock {
-  uint64_t (*now_ns)(void* context);            // monotonic nanoseconds
+  uint64_t (*now_ns)(void* context);             // monotonic nanoseconds
   void (*pause_ns)(void* context, uint64_t ns);  // returns once `ns` have passed
   void* context;
 };
@@ -17,5 +17,4 @@ struct ov_clock {
 // Installs `clock` for the whole process; null restores the system clock. Returns the clock
 // that was in force (null for the system clock). `clock` must outlive its installation.
 const ov_clock* ov_clock_set(const ov_clock* clock);
-
 }

@@ -40,7 +40,8 @@ constexpr std::array<CardTexts, 7> card_texts = {{
     {10, false, 2, {{{0, Form::bytes_2_1_0_3}, {1, Form::bytes_2_1_0_3}}}},
 }};
 // Card type 8 with a non-zero recommended word 5 shows pair 2 before pair 0.
-constexpr CardTexts card8_extended = {8, false, 2, {{{2, Form::bytes_2_1_0}, {0, Form::bytes_2_1_0}}}};
+constexpr CardTexts card8_extended = {
+    8, false, 2, {{{2, Form::bytes_2_1_0}, {0, Form::bytes_2_1_0}}}};
 // Card type 8 also compares pair 1, unless its recommended word is 0.
 constexpr int card8_optional_pair = 1;
 
@@ -212,8 +213,8 @@ int check_board(const orvel_firmware_check& c, Verdict& verdict) {
                           byte_of(b[1], 1), byte_of(b[1], 0));
     case 5:
       if (b[2] == b[3] && b[0] == b[1]) return HL_OK;
-      return verdict.fail(1, "Firmware %d.%d.%d.%d-%d-%d != %d.%d.%d.%d-%d-%d", major, minor,
-                          patch, fix, w(2), w(0), rmajor, minor, patch, fix, w(3), w(1));
+      return verdict.fail(1, "Firmware %d.%d.%d.%d-%d-%d != %d.%d.%d.%d-%d-%d", major, minor, patch,
+                          fix, w(2), w(0), rmajor, minor, patch, fix, w(3), w(1));
     default:
       return HL_OK;
   }

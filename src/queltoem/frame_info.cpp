@@ -108,8 +108,7 @@ int hl_memory_frameinfo(hl_handle* hl, int frame, int channel, int* pfield1addr,
   if (res != HL_OK) return res;
   quelt::store_result(pfield1addr, quelt::low32(field1));
   quelt::store_result(pfield2addr, quelt::low32(field2));
-  return quelt::high32(field1) != 0 || quelt::high32(field2) != 0 ? HL_ERROR_32BITOVERFLOW
-                                                                    : HL_OK;
+  return quelt::high32(field1) != 0 || quelt::high32(field2) != 0 ? HL_ERROR_32BITOVERFLOW : HL_OK;
 }
 
 }  // extern "C"

@@ -29,8 +29,8 @@ int jack_value(hl_handle* hl, orvel_jack record, int* pvalue) {
 void copy_name(const orvel_jack& record, char* pstring, int stringsize) {
   if (pstring == nullptr || stringsize <= 0) return;
   std::memset(pstring, 0, static_cast<std::size_t>(stringsize));
-  const std::size_t length =
-      std::min(strnlen(record.string, sizeof(record.string)), static_cast<std::size_t>(stringsize - 1));
+  const std::size_t length = std::min(strnlen(record.string, sizeof(record.string)),
+                                      static_cast<std::size_t>(stringsize - 1));
   std::memcpy(pstring, record.string, length);
 }
 

@@ -32,7 +32,6 @@ constexpr std::array<open_type_word, 6> open_type_words = {{
     {"waitforclose", 0x20000},
 }};
 
-
 // HARLO_CMD values that name transports this library does not serve.
 constexpr std::array<std::string_view, 5> foreign_transports = {"SHM", "TCPIP", "ETHER", "SCSI",
                                                                 "ASPI"};

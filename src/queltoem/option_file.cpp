@@ -25,7 +25,7 @@ constexpr std::string_view user_file_name = "/.quelt.rc";
 constexpr std::string_view lock_file_suffix = ".lock";
 constexpr mode_t new_user_file_mode = 0600;
 constexpr mode_t new_system_file_mode = 0644;  // every user reads it before their own
-constexpr mode_t lock_file_mode = 0600;          // only writers open it
+constexpr mode_t lock_file_mode = 0600;        // only writers open it
 
 std::mutex places_lock;
 std::optional<OptionFilePlaces> installed_places;
@@ -35,7 +35,9 @@ OptionFilePlaces current_places() {
   return installed_places.value_or(OptionFilePlaces{});
 }
 
-bool is_superuser(const OptionFilePlaces& places) { return places.superuser.value_or(getuid() == 0); }
+bool is_superuser(const OptionFilePlaces& places) {
+  return places.superuser.value_or(getuid() == 0);
+}
 
 // nullopt when HOME is unset, or too long: a cut HOME would name another folder.
 std::optional<std::string> user_file() {
@@ -111,8 +113,8 @@ bool replace_file(const std::string& path, std::string_view text, mode_t new_mod
   std::string temp = path + ".XXXXXX";
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return false;
-  bool ok = ::fchmod(fd, exists ? (existing.st_mode & 07777) : new_mode) == 0 && write_all(fd, text) &&
-            ::fsync(fd) == 0;
+  bool ok = ::fchmod(fd, exists ? (existing.st_mode & 07777) : new_mode) == 0 &&
+            write_all(fd, text) && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
   if (!ok) ::unlink(temp.c_str());

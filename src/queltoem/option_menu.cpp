@@ -13,8 +13,8 @@ extern "C" int hl_option_menu(hl_handle* hl, int menu, int submenu, int menulabe
 
   if (plabel != nullptr && labelsize > 0) {
     // The driver need not terminate its label: never read past the record's 64 bytes.
-    const std::size_t length =
-        std::min(strnlen(record.label, sizeof(record.label)), static_cast<std::size_t>(labelsize - 1));
+    const std::size_t length = std::min(strnlen(record.label, sizeof(record.label)),
+                                        static_cast<std::size_t>(labelsize - 1));
     std::memcpy(plabel, record.label, length);
     plabel[length] = '\0';
   }

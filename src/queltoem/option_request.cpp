@@ -5,7 +5,8 @@
 
 namespace quelt {
 
-int option_request(hl_handle* hl, std::uint32_t command, int option, int value, orvel_option* reply) {
+int option_request(hl_handle* hl, std::uint32_t command, int option, int value,
+                   orvel_option* reply) {
   auto record = request_record<orvel_option>();
   const int state = handle_error(hl);
   if (state == HL_OK) {

@@ -14,7 +14,9 @@
 namespace {
 
 int posix_open(const char* path, int flags) { return ::open(path, flags); }
-int posix_ioctl(int fd, unsigned long request, void* record) { return ::ioctl(fd, request, record); }
+int posix_ioctl(int fd, unsigned long request, void* record) {
+  return ::ioctl(fd, request, record);
+}
 
 constexpr ov_platform_ops posix_ops = {
     posix_open, ::close, posix_ioctl, ::pread, ::pwrite, ::mmap, ::munmap,

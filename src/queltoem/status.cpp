@@ -38,8 +38,15 @@ int framerate_millihertz(const orvel_video& video) {
 // Memory formats that carry a key channel, and those that are monochrome.
 bool has_key(uint32_t format) {
   switch (format) {
-    case 1: case 5: case 7: case 17: case 19: case 20: return true;
-    default: return false;
+    case 1:
+    case 5:
+    case 7:
+    case 17:
+    case 19:
+    case 20:
+      return true;
+    default:
+      return false;
   }
 }
 bool is_mono(uint32_t format) { return format == 2 || format == 8; }

@@ -33,8 +33,7 @@ extern "C" int hl_version_status(hl_handle* hl, hl_version* pversion, int /*vers
 
   quelt::support::set_release(*pversion, record.version);
   quelt::copy_cut(pversion->module, sizeof pversion->module, quelt::bounded_text(record.module));
-  quelt::copy_cut(pversion->comment, sizeof pversion->comment,
-                  quelt::bounded_text(record.comment));
+  quelt::copy_cut(pversion->comment, sizeof pversion->comment, quelt::bounded_text(record.comment));
   pversion->devicecount = static_cast<int>(record.devicecount);
   pversion->modulecount = static_cast<int>(record.modulecount) + 1;
   pversion->time.time = static_cast<int>(record.time);

@@ -72,10 +72,11 @@ int predict(const Lists& lists, int n, int count) {
 
 }  // namespace
 
-extern "C" int hl_slaveinfo_displaylist(hl_handle* hl, uint64_t* ptick, uint64_t* pclock, int* pframelist,
-                                        int* pfieldlist, int* pspeedlist, int* ppresetlist,
-                                        uint64_t* pclipidlist, int* pcount, int* ptimecode, int* puserbytes,
-                                        char* pinfobits, int* paudiopresetlist) {
+extern "C" int hl_slaveinfo_displaylist(hl_handle* hl, uint64_t* ptick, uint64_t* pclock,
+                                        int* pframelist, int* pfieldlist, int* pspeedlist,
+                                        int* ppresetlist, uint64_t* pclipidlist, int* pcount,
+                                        int* ptimecode, int* puserbytes, char* pinfobits,
+                                        int* paudiopresetlist) {
   if (hl == nullptr) return HL_ERROR_HLNULL;
   const Lists lists{pframelist, pfieldlist, pspeedlist, ppresetlist, paudiopresetlist, pclipidlist};
   if (!lists.frame || !lists.field || !lists.speed || !lists.preset || !lists.audiopreset ||
@@ -92,7 +93,8 @@ extern "C" int hl_slaveinfo_displaylist(hl_handle* hl, uint64_t* ptick, uint64_t
   quelt::store_result(pclock, quelt::join64(record.clock_high, record.clock_low));
 
   // The record holds 64 entries whatever count the driver reports.
-  const int valid = static_cast<int>(std::min<std::uint32_t>(record.count, ORVEL_DISPLAYLIST_ENTRIES));
+  const int valid =
+      static_cast<int>(std::min<std::uint32_t>(record.count, ORVEL_DISPLAYLIST_ENTRIES));
   const int n = std::min(valid, *pcount);
   for (int i = 0; i < n; ++i) put(lists, i, entry_of(record.list[i]));
   *pcount = predict(lists, n, *pcount);

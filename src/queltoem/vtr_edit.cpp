@@ -34,8 +34,8 @@ int start_edit(hl_handle* hl, int binput, int tc, int nframes, int flags) {
 
 extern "C" {
 
-int hl_vtrcontrol64(hl_handle* hl, int binput, int init, int tc, int nframes, uint64_t* pwhen, int* pvtrtc,
-                    int flags) {
+int hl_vtrcontrol64(hl_handle* hl, int binput, int init, int tc, int nframes, uint64_t* pwhen,
+                    int* pvtrtc, int flags) {
   if (const int state = quelt::handle_error(hl)) return state;
   if (init != 0) {
     if (const int error = start_edit(hl, binput, tc, nframes, flags)) return error;
@@ -55,8 +55,8 @@ int hl_vtrcontrol(hl_handle* hl, int binput, int init, int tc, int nframes, int*
   if (hl == nullptr) return HL_ERROR_HLNULL;
   uint64_t when = pwhen != nullptr ? static_cast<uint64_t>(static_cast<int64_t>(*pwhen)) : 0;
   if (quelt::handle_error(hl)) when = 0;
-  const int result =
-      hl_vtrcontrol64(hl, binput, init, tc, nframes, pwhen != nullptr ? &when : nullptr, pvtrtc, flags);
+  const int result = hl_vtrcontrol64(hl, binput, init, tc, nframes,
+                                     pwhen != nullptr ? &when : nullptr, pvtrtc, flags);
   quelt::store_result(pwhen, static_cast<int>(quelt::low32(when)));
   if (result == HL_OK && quelt::high32(when) != 0) return HL_ERROR_32BITOVERFLOW;
   return result;

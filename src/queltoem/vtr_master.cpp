@@ -20,8 +20,8 @@ int hl_vtrmaster_get(hl_handle* hl, int opcode, int* pvalue, int* pvalue_high) {
   return result;
 }
 
-int hl_vtrmaster_info(hl_handle* hl, int* ptimecode, int* puserbytes, char* pinfobits, uint64_t* ptick,
-                      uint64_t* pclock) {
+int hl_vtrmaster_info(hl_handle* hl, int* ptimecode, int* puserbytes, char* pinfobits,
+                      uint64_t* ptick, uint64_t* pclock) {
   if (hl == nullptr) return HL_ERROR_HLNULL;
   auto record = quelt::request_record<orvel_mastertcinfo>();
   const int state = quelt::handle_error(hl);

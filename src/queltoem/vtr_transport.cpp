@@ -47,9 +47,15 @@ class Pacer {
 struct Status {
   int result;
   orvel_masterinfo info;
-  std::uint64_t edittick() const { return quelt::join64(info.vtr_edittick_high, info.vtr_edittick_low); }
-  std::uint64_t timetick() const { return quelt::join64(info.vtr_timetick_high, info.vtr_timetick_low); }
-  bool running() const { return std::ranges::find(running_modes, info.vtr_mode) != std::end(running_modes); }
+  std::uint64_t edittick() const {
+    return quelt::join64(info.vtr_edittick_high, info.vtr_edittick_low);
+  }
+  std::uint64_t timetick() const {
+    return quelt::join64(info.vtr_timetick_high, info.vtr_timetick_low);
+  }
+  bool running() const {
+    return std::ranges::find(running_modes, info.vtr_mode) != std::end(running_modes);
+  }
 };
 
 Status read_status(hl_handle* hl) {

@@ -13,12 +13,18 @@ constexpr Named audio_input_words[] = {{0, "AIV"}, {1, "AES/EBU"}, {1, "AES"}};
 constexpr Named audio_channel_counts[] = {{HL_MODE_AUDIO_NOAUDIO, "NOAUDIO"},
                                           {HL_MODE_AUDIO_8CH, "8CH"}};
 constexpr Named audio_channel_words[] = {
-    {HL_MODE_AUDIO_NOAUDIO, "NOAUDIO"}, {HL_MODE_AUDIO_NOAUDIO, "No Audio"},
-    {HL_MODE_AUDIO_1CH, "1CH"},         {HL_MODE_AUDIO_1CH, "AUDIO1CH"},
-    {HL_MODE_AUDIO_2CH, "2CH"},         {HL_MODE_AUDIO_2CH, "AUDIO2CH"},
-    {HL_MODE_AUDIO_4CH, "4CH"},         {HL_MODE_AUDIO_4CH, "AUDIO4CH"},
-    {HL_MODE_AUDIO_6CH, "6CH"},         {HL_MODE_AUDIO_6CH, "AUDIO6CH"},
-    {HL_MODE_AUDIO_8CH, "8CH"},         {HL_MODE_AUDIO_8CH, "AUDIO8CH"},
+    {HL_MODE_AUDIO_NOAUDIO, "NOAUDIO"},
+    {HL_MODE_AUDIO_NOAUDIO, "No Audio"},
+    {HL_MODE_AUDIO_1CH, "1CH"},
+    {HL_MODE_AUDIO_1CH, "AUDIO1CH"},
+    {HL_MODE_AUDIO_2CH, "2CH"},
+    {HL_MODE_AUDIO_2CH, "AUDIO2CH"},
+    {HL_MODE_AUDIO_4CH, "4CH"},
+    {HL_MODE_AUDIO_4CH, "AUDIO4CH"},
+    {HL_MODE_AUDIO_6CH, "6CH"},
+    {HL_MODE_AUDIO_6CH, "AUDIO6CH"},
+    {HL_MODE_AUDIO_8CH, "8CH"},
+    {HL_MODE_AUDIO_8CH, "AUDIO8CH"},
     {HL_MODE_AUDIO_8CH, "8 Stereo Channels"},
 };
 

@@ -66,20 +66,36 @@ struct PresetLetter {
 
 // Either letter of an audio pair selects it; D is accepted and selects nothing.
 constexpr PresetLetter preset_letters[] = {
-    {'V', HL_PRESET_VIDEO},      {'v', HL_PRESET_VIDEO},      {'T', HL_PRESET_TIMECODE},
-    {'t', HL_PRESET_TIMECODE},   {'1', HL_PRESET_AUDIO12},    {'2', HL_PRESET_AUDIO12},
-    {'3', HL_PRESET_AUDIO34},    {'4', HL_PRESET_AUDIO34},    {'5', HL_PRESET_AUDIO56},
-    {'6', HL_PRESET_AUDIO56},    {'7', HL_PRESET_AUDIO78},    {'8', HL_PRESET_AUDIO78},
-    {'9', HL_PRESET_AUDIO910},   {'a', HL_PRESET_AUDIO910},   {'b', HL_PRESET_AUDIO1112},
-    {'c', HL_PRESET_AUDIO1112},  {'d', HL_PRESET_AUDIO1314},  {'e', HL_PRESET_AUDIO1314},
-    {'f', HL_PRESET_AUDIO1516},  {'g', HL_PRESET_AUDIO1516},  {'K', HL_PRESET_KEY},
-    {'k', HL_PRESET_KEY},        {'S', HL_PRESET_S},          {'s', HL_PRESET_S},
+    {'V', HL_PRESET_VIDEO},
+    {'v', HL_PRESET_VIDEO},
+    {'T', HL_PRESET_TIMECODE},
+    {'t', HL_PRESET_TIMECODE},
+    {'1', HL_PRESET_AUDIO12},
+    {'2', HL_PRESET_AUDIO12},
+    {'3', HL_PRESET_AUDIO34},
+    {'4', HL_PRESET_AUDIO34},
+    {'5', HL_PRESET_AUDIO56},
+    {'6', HL_PRESET_AUDIO56},
+    {'7', HL_PRESET_AUDIO78},
+    {'8', HL_PRESET_AUDIO78},
+    {'9', HL_PRESET_AUDIO910},
+    {'a', HL_PRESET_AUDIO910},
+    {'b', HL_PRESET_AUDIO1112},
+    {'c', HL_PRESET_AUDIO1112},
+    {'d', HL_PRESET_AUDIO1314},
+    {'e', HL_PRESET_AUDIO1314},
+    {'f', HL_PRESET_AUDIO1516},
+    {'g', HL_PRESET_AUDIO1516},
+    {'K', HL_PRESET_KEY},
+    {'k', HL_PRESET_KEY},
+    {'S', HL_PRESET_S},
+    {'s', HL_PRESET_S},
     {'D', 0},
 };
 static_assert(unique_keys(preset_letters, [](const PresetLetter& l) { return l.letter; }));
 
 constexpr Named channel_states[] = {
-    {0, "disconnected"}, {0x80000000, "out"},   {0x80000001, "in"},
+    {0, "disconnected"},  {0x80000000, "out"}, {0x80000001, "in"},
     {0x80000100, "out2"}, {0x80000101, "in2"},
 };
 
@@ -92,11 +108,21 @@ constexpr Named sync_labels[] = {
 
 // In printing order, not in the order of the bit values.
 constexpr Named vtr_words[] = {
-    {0x1000000, "Offline "}, {0x8000, "Standby "},     {0x2000, "Stop "},
-    {0x1000, "Eject "},      {0x800, "Rewind "},       {0x400, "Forward "},
-    {0x200, "Record "},      {0x100, "Play "},         {0x10, "Jog "},
-    {0x8, "Var "},           {0x20, "Shuttle "},       {0x200000, "CassetteOut "},
-    {0x100000, "RefVideoMissing "}, {0x80000, "TapeTrouble "}, {0x40000, "HardError "},
+    {0x1000000, "Offline "},
+    {0x8000, "Standby "},
+    {0x2000, "Stop "},
+    {0x1000, "Eject "},
+    {0x800, "Rewind "},
+    {0x400, "Forward "},
+    {0x200, "Record "},
+    {0x100, "Play "},
+    {0x10, "Jog "},
+    {0x8, "Var "},
+    {0x20, "Shuttle "},
+    {0x200000, "CassetteOut "},
+    {0x100000, "RefVideoMissing "},
+    {0x80000, "TapeTrouble "},
+    {0x40000, "HardError "},
     {0x10000, "Local "},
 };
 static_assert(unique_keys(vtr_words, by_code));

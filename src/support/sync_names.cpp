@@ -11,22 +11,30 @@ namespace quelt::support {
 namespace {
 
 constexpr Named sync_modes[] = {
-    {HL_SYNC_INTERNAL, "internal"}, {HL_SYNC_EXTERNAL, "external"},
-    {HL_SYNC_ANALOG, "genlock analog"}, {HL_SYNC_DIGITAL, "genlock digital"},
-    {HL_SYNC_SLAVE, "slave"},       {HL_SYNC_AUTO, "auto"},
-    {HL_SYNC_BILEVEL, "bilevel"},   {HL_SYNC_TRILEVEL, "trilevel"},
+    {HL_SYNC_INTERNAL, "internal"},
+    {HL_SYNC_EXTERNAL, "external"},
+    {HL_SYNC_ANALOG, "genlock analog"},
+    {HL_SYNC_DIGITAL, "genlock digital"},
+    {HL_SYNC_SLAVE, "slave"},
+    {HL_SYNC_AUTO, "auto"},
+    {HL_SYNC_BILEVEL, "bilevel"},
+    {HL_SYNC_TRILEVEL, "trilevel"},
     {HL_SYNC_LTC, "ltc"},
 };
 
 constexpr Named hvttl_edges[] = {
-    {HL_SYNC_HVTTL_HFVF, "hvttl hfvf"}, {HL_SYNC_HVTTL_HRVF, "hvttl hrvf"},
-    {HL_SYNC_HVTTL_HFVR, "hvttl hfvr"}, {HL_SYNC_HVTTL_HRVR, "hvttl hrvr"},
+    {HL_SYNC_HVTTL_HFVF, "hvttl hfvf"},
+    {HL_SYNC_HVTTL_HRVF, "hvttl hrvf"},
+    {HL_SYNC_HVTTL_HFVR, "hvttl hfvr"},
+    {HL_SYNC_HVTTL_HRVR, "hvttl hrvr"},
 };
 
 // Second words of "hvttl", by edge field.
 constexpr Named hvttl_edge_words[] = {
-    {HL_SYNC_HVTTL_HFVF, "hfvf"}, {HL_SYNC_HVTTL_HRVF, "hrvf"},
-    {HL_SYNC_HVTTL_HFVR, "hfvr"}, {HL_SYNC_HVTTL_HRVR, "hrvr"},
+    {HL_SYNC_HVTTL_HFVF, "hfvf"},
+    {HL_SYNC_HVTTL_HRVF, "hrvf"},
+    {HL_SYNC_HVTTL_HFVR, "hfvr"},
+    {HL_SYNC_HVTTL_HRVR, "hrvr"},
 };
 
 constexpr std::string_view sdtv_prefixes[] = {"sdtv-", "ntsc-", "pal-"};
@@ -62,11 +70,16 @@ constexpr SyncWord sync_words[] = {
 static_assert(unique_keys(sync_words, [](const SyncWord& w) { return w.word; }));
 
 constexpr Named sync_outputs[] = {
-    {HL_SYNCOUT_OFF, "off"},               {HL_SYNCOUT_BILEVEL, "bilevel"},
-    {HL_SYNCOUT_TRILEVEL, "trilevel"},     {HL_SYNCOUT_HVTTL_HFVF, "hvttl hfvf"},
-    {HL_SYNCOUT_USERDEF, "userdef"},       {HL_SYNCOUT_DEFAULT, "default"},
-    {HL_SYNCOUT_HVTTL_HRVF, "hvttl hrvf"}, {HL_SYNCOUT_HVTTL_HFVR, "hvttl hfvr"},
-    {HL_SYNCOUT_HVTTL_HRVR, "hvttl hrvr"}, {HL_SYNCOUT_AUTOMATIC, "automatic"},
+    {HL_SYNCOUT_OFF, "off"},
+    {HL_SYNCOUT_BILEVEL, "bilevel"},
+    {HL_SYNCOUT_TRILEVEL, "trilevel"},
+    {HL_SYNCOUT_HVTTL_HFVF, "hvttl hfvf"},
+    {HL_SYNCOUT_USERDEF, "userdef"},
+    {HL_SYNCOUT_DEFAULT, "default"},
+    {HL_SYNCOUT_HVTTL_HRVF, "hvttl hrvf"},
+    {HL_SYNCOUT_HVTTL_HFVR, "hvttl hfvr"},
+    {HL_SYNCOUT_HVTTL_HRVR, "hvttl hrvr"},
+    {HL_SYNCOUT_AUTOMATIC, "automatic"},
 };
 
 constexpr Named sync_output_places[] = {
@@ -74,21 +87,25 @@ constexpr Named sync_output_places[] = {
 
 // Words that replace the whole running sync output word with a signal.
 constexpr Named sync_output_signal_words[] = {
-    {HL_SYNCOUT_DEFAULT, "default"}, {HL_SYNCOUT_OFF, "off"},
-    {HL_SYNCOUT_BILEVEL, "bilevel"}, {HL_SYNCOUT_TRILEVEL, "trilevel"},
-    {HL_SYNCOUT_USERDEF, "user"},    {HL_SYNCOUT_AUTOMATIC, "auto"},
+    {HL_SYNCOUT_DEFAULT, "default"},     {HL_SYNCOUT_OFF, "off"},
+    {HL_SYNCOUT_BILEVEL, "bilevel"},     {HL_SYNCOUT_TRILEVEL, "trilevel"},
+    {HL_SYNCOUT_USERDEF, "user"},        {HL_SYNCOUT_AUTOMATIC, "auto"},
     {HL_SYNCOUT_AUTOMATIC, "automatic"},
 };
 
 constexpr Named hvttl_output_edge_words[] = {
-    {HL_SYNCOUT_HVTTL_HFVF, "hfvf"}, {HL_SYNCOUT_HVTTL_HFVR, "hfvr"},
-    {HL_SYNCOUT_HVTTL_HRVF, "hrvf"}, {HL_SYNCOUT_HVTTL_HRVR, "hrvr"},
+    {HL_SYNCOUT_HVTTL_HFVF, "hfvf"},
+    {HL_SYNCOUT_HVTTL_HFVR, "hfvr"},
+    {HL_SYNCOUT_HVTTL_HRVF, "hrvf"},
+    {HL_SYNCOUT_HVTTL_HRVR, "hrvr"},
 };
 
 // Words that add where the signal goes.
 constexpr Named sync_output_place_words[] = {
-    {HL_SYNCOUT_GREEN, "green"}, {HL_SYNCOUT_GREEN, "ongreen"},
-    {HL_SYNCOUT_MODULE, "module"}, {HL_SYNCOUT_MAIN, "main"},
+    {HL_SYNCOUT_GREEN, "green"},
+    {HL_SYNCOUT_GREEN, "ongreen"},
+    {HL_SYNCOUT_MODULE, "module"},
+    {HL_SYNCOUT_MAIN, "main"},
 };
 
 // The parser accepts levels up to 409.4 V and stores them 12 bits wide, clearing all 12 bits so

@@ -63,14 +63,18 @@ TEST_F(HandleChecksTest, NullAndClosedHandlesAreRefused) {
       [&](hl_handle* handle) { return hl_vtrcontrol64(handle, 0, 1, 0, 0, &tick, &value, 0); },
       [&](hl_handle* handle) { return hl_vtrcontrol(handle, 0, 0, 0, 0, &value, &value, 0); },
       [&](hl_handle* handle) { return hl_vtredit(handle, 0, 0); },
-      [&](hl_handle* handle) { return hl_vtrmaster_info(handle, &value, &value, reply, &tick, &tick); },
+      [&](hl_handle* handle) {
+        return hl_vtrmaster_info(handle, &value, &value, reply, &tick, &tick);
+      },
       [&](hl_handle* handle) { return hl_vtrmaster_raw(handle, text, reply); },
       [&](hl_handle* handle) { return hl_slaveinfo_get(handle, &slave, nullptr); },
       [&](hl_handle* handle) { return hl_slaveinfo_set(handle, &slave); },
-      [&](hl_handle* handle) { return hl_slaveinfo_vdcp(handle, &tick, &tick, reply, &length, &value, &value); },
       [&](hl_handle* handle) {
-        return hl_slaveinfo_displaylist(handle, &tick, &tick, list, list, list, list, nullptr, &count, &value,
-                                        &value, reply, list);
+        return hl_slaveinfo_vdcp(handle, &tick, &tick, reply, &length, &value, &value);
+      },
+      [&](hl_handle* handle) {
+        return hl_slaveinfo_displaylist(handle, &tick, &tick, list, list, list, list, nullptr,
+                                        &count, &value, &value, reply, list);
       },
   };
   hl_handle unopened = *hl;

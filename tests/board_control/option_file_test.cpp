@@ -210,7 +210,8 @@ TEST_F(OptionFileTest, SetAppliesEveryOptionOfTheSectionInFileOrder) {
     applied.emplace_back(record.option, record.value);
   }
   // The section of the system file's end carries on into the user file.
-  const std::vector<std::pair<std::uint32_t, std::uint32_t>> expected = {{5, 7}, {6, 1}, {64, 2}, {5, 9}};
+  const std::vector<std::pair<std::uint32_t, std::uint32_t>> expected = {
+      {5, 7}, {6, 1}, {64, 2}, {5, 9}};
   EXPECT_EQ(applied, expected);
 }
 
@@ -236,10 +237,17 @@ TEST_F(OptionFileTest, ReadWithoutFiles) {
 
 TEST(OptionFileText, SectionHeaders) {
   const std::pair<const char*, std::optional<int>> cases[] = {
-      {"[card0]", 0},          {"[card1]", 1},         {"[card10]", 10},
-      {"[card123] x", 123},    {"[card1", std::nullopt}, {"[card]", std::nullopt},
-      {"[card-1]", std::nullopt}, {"[card 1]", std::nullopt}, {"[card1x]", std::nullopt},
-      {"[card99999999999]", std::nullopt}, {" [card1]", std::nullopt},
+      {"[card0]", 0},
+      {"[card1]", 1},
+      {"[card10]", 10},
+      {"[card123] x", 123},
+      {"[card1", std::nullopt},
+      {"[card]", std::nullopt},
+      {"[card-1]", std::nullopt},
+      {"[card 1]", std::nullopt},
+      {"[card1x]", std::nullopt},
+      {"[card99999999999]", std::nullopt},
+      {" [card1]", std::nullopt},
   };
   for (const auto& [line, card] : cases) EXPECT_EQ(quelt::section_of(line), card) << line;
 }

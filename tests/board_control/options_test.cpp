@@ -27,7 +27,8 @@ TEST_F(OptionsTest, EachCallSendsItsCommand) {
       {"load", [&](hl_handle* handle) { return hl_option_load(handle, 5, &out); }, 2, 5, 0},
       {"save", [](hl_handle* handle) { return hl_option_save(handle, 5, 7); }, 3, 5, 7},
       {"slave get", [&](hl_handle* handle) { return hl_vtrslave_get(handle, 46, &out); }, 4, 46, 0},
-      {"master get", [&](hl_handle* handle) { return hl_vtrmaster_get(handle, 37, &out, &high); }, 6, 37, 0},
+      {"master get", [&](hl_handle* handle) { return hl_vtrmaster_get(handle, 37, &out, &high); },
+       6, 37, 0},
       {"master", [](hl_handle* handle) { return hl_vtrmaster(handle, 20, -1); }, 7, 20, 0xFFFFFFFF},
       {"trace get", [&](hl_handle* handle) { return hl_tracevalue_get(handle, 3, &out); }, 8, 3, 0},
       {"trace set", [](hl_handle* handle) { return hl_tracevalue_set(handle, 3, 9); }, 9, 3, 9},
@@ -113,7 +114,8 @@ TEST_F(OptionsTest, MenuLabelThatFillsTheRecordIsNotReadPastIt) {
   EXPECT_EQ(std::string(label), full);
 
   // An unknown entry fails and leaves an empty label.
-  EXPECT_EQ(hl_option_menu(hl, 9, 9, 9, label, sizeof(label), nullptr, nullptr), HL_ERROR_PARAMETER);
+  EXPECT_EQ(hl_option_menu(hl, 9, 9, 9, label, sizeof(label), nullptr, nullptr),
+            HL_ERROR_PARAMETER);
   EXPECT_STREQ(label, "");
 }
 

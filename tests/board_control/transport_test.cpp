@@ -9,7 +9,8 @@ namespace {
 
 using TransportTest = ControlTest;
 
-std::vector<std::pair<std::uint32_t, std::uint32_t>> written(const std::vector<orvel_option>& records) {
+std::vector<std::pair<std::uint32_t, std::uint32_t>> written(
+    const std::vector<orvel_option>& records) {
   std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;
   for (const auto& record : records) pairs.emplace_back(record.option, record.value);
   return pairs;
@@ -24,8 +25,9 @@ struct VideoModeCase {
 
 TEST_F(TransportTest, VideoModeSplitsOffTheAudioFormat) {
   const VideoModeCase cases[] = {
-      {0x04800000 | 0x2F, 0x2F, 2, 16}, {0x00A00000 | 0x11, 0x11, 0, 32}, {0x00200000, 0, 6, 32},
-      {0x00400000, 0, 1, 32},           {0x00600000, 0, 8, 32},           {0x00C00000 | 0x04000000, 0, 4, 16},
+      {0x04800000 | 0x2F, 0x2F, 2, 16}, {0x00A00000 | 0x11, 0x11, 0, 32},
+      {0x00200000, 0, 6, 32},           {0x00400000, 0, 1, 32},
+      {0x00600000, 0, 8, 32},           {0x00C00000 | 0x04000000, 0, 4, 16},
       {0xC01F4023, 0xC01F4023, 0, 32},  // every other field stays in the mode word
       {0xFFFFFFFF, 0xFB1FFFFF, 0, 16},
   };
@@ -145,9 +147,12 @@ TEST_F(TransportTest, OutputModes) {
       {"showinput 0", [](hl_handle* handle) { return hl_showinput(handle, 0, 0); }, HL_OK, 5},
       {"showinput 1", [](hl_handle* handle) { return hl_showinput(handle, 1, 0); }, HL_OK, 5},
       {"showinput 2", [](hl_handle* handle) { return hl_showinput(handle, 2, 0); }, HL_OK, 2},
-      {"showinput 0x102", [](hl_handle* handle) { return hl_showinput(handle, 0x102, 0); }, HL_OK, 2},
-      {"showinput 3", [](hl_handle* handle) { return hl_showinput(handle, 3, 0); }, HL_ERROR_PARAMETER, 0},
-      {"showinput 0x1FF", [](hl_handle* handle) { return hl_showinput(handle, 0x1FF, 0); }, HL_ERROR_PARAMETER, 0},
+      {"showinput 0x102", [](hl_handle* handle) { return hl_showinput(handle, 0x102, 0); }, HL_OK,
+       2},
+      {"showinput 3", [](hl_handle* handle) { return hl_showinput(handle, 3, 0); },
+       HL_ERROR_PARAMETER, 0},
+      {"showinput 0x1FF", [](hl_handle* handle) { return hl_showinput(handle, 0x1FF, 0); },
+       HL_ERROR_PARAMETER, 0},
   };
   for (const OutputCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -36,7 +36,8 @@ TEST_F(VtrMasterTest, EditStartsWithTheInPointAndTheModesOpcode) {
   for (const StartCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "binput " << c.binput << " flags " << c.flags);
     board().log.clear();
-    EXPECT_EQ(hl_vtrcontrol64(hl, c.binput, 1, 0x01000000, 50, nullptr, nullptr, c.flags), c.result);
+    EXPECT_EQ(hl_vtrcontrol64(hl, c.binput, 1, 0x01000000, 50, nullptr, nullptr, c.flags),
+              c.result);
     std::vector<std::pair<std::uint32_t, std::uint32_t>> expected = {{37, 0x01000000}};
     if (c.opcode != 0) expected.emplace_back(c.opcode, 50);
     EXPECT_EQ(master_commands(), expected);
@@ -122,7 +123,8 @@ TEST_F(VtrMasterTest, MasterParametersAndTimecode) {
 
   hl_handle unopened = *hl;
   unopened.magic = 0;
-  EXPECT_EQ(hl_vtrmaster_info(&unopened, &timecode, &userbytes, infobits, &tick, &clock), HL_ERROR_HLMAGIC);
+  EXPECT_EQ(hl_vtrmaster_info(&unopened, &timecode, &userbytes, infobits, &tick, &clock),
+            HL_ERROR_HLMAGIC);
   EXPECT_EQ(timecode, 0);
   EXPECT_EQ(tick, 0u);
   EXPECT_EQ(clock, 0u);
@@ -166,8 +168,9 @@ TEST_F(VtrMasterTest, RawCommandTextIsParsedAsHexDigits) {
     EXPECT_EQ(records[0].base.cmd_size, 100u);
     EXPECT_EQ(records[0].backnowledge, 0u);
     EXPECT_EQ(records[0].vtr_command, c.command);
-    EXPECT_EQ(std::vector<std::uint8_t>(records[0].vtr_data, records[0].vtr_data + records[0].vtr_length),
-              c.data);
+    EXPECT_EQ(
+        std::vector<std::uint8_t>(records[0].vtr_data, records[0].vtr_data + records[0].vtr_length),
+        c.data);
   }
   EXPECT_EQ(hl_vtrmaster_raw(hl, nullptr, nullptr), HL_ERROR_PARAMETER);
 }

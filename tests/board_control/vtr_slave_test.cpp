@@ -29,9 +29,9 @@ class VtrSlaveTest : public ControlTest {
     std::array<std::uint64_t, 100> clip{};
     int count;
     int ask(hl_handle* handle, std::uint64_t* tick = nullptr) {
-      return hl_slaveinfo_displaylist(handle, tick, nullptr, frame.data(), field.data(), speed.data(),
-                                      preset.data(), clip.data(), &count, nullptr, nullptr, nullptr,
-                                      audio.data());
+      return hl_slaveinfo_displaylist(handle, tick, nullptr, frame.data(), field.data(),
+                                      speed.data(), preset.data(), clip.data(), &count, nullptr,
+                                      nullptr, nullptr, audio.data());
     }
   };
 };
@@ -180,15 +180,15 @@ TEST_F(VtrSlaveTest, ListCountBeyondTheRecordIsCut) {
 TEST_F(VtrSlaveTest, DisplayListRefusesMissingLists) {
   int frames[4];
   int count = 4;
-  EXPECT_EQ(hl_slaveinfo_displaylist(hl, nullptr, nullptr, frames, frames, frames, nullptr, nullptr, &count,
-                                     nullptr, nullptr, nullptr, frames),
+  EXPECT_EQ(hl_slaveinfo_displaylist(hl, nullptr, nullptr, frames, frames, frames, nullptr, nullptr,
+                                     &count, nullptr, nullptr, nullptr, frames),
             HL_ERROR_PROGRAM);
   count = -1;
-  EXPECT_EQ(hl_slaveinfo_displaylist(hl, nullptr, nullptr, frames, frames, frames, frames, nullptr, &count,
-                                     nullptr, nullptr, nullptr, frames),
+  EXPECT_EQ(hl_slaveinfo_displaylist(hl, nullptr, nullptr, frames, frames, frames, frames, nullptr,
+                                     &count, nullptr, nullptr, nullptr, frames),
             HL_ERROR_PROGRAM);
-  EXPECT_EQ(hl_slaveinfo_displaylist(hl, nullptr, nullptr, frames, frames, frames, frames, nullptr, nullptr,
-                                     nullptr, nullptr, nullptr, frames),
+  EXPECT_EQ(hl_slaveinfo_displaylist(hl, nullptr, nullptr, frames, frames, frames, frames, nullptr,
+                                     nullptr, nullptr, nullptr, nullptr, frames),
             HL_ERROR_PROGRAM);
   EXPECT_EQ(requests(), 0u);
 }

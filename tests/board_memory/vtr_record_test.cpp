@@ -58,7 +58,8 @@ class VtrSync : public Card {
   std::vector<std::uint32_t> option_values() {
     std::vector<std::uint32_t> out;
     for (const auto& e : sent(HL_CMD_OPTION))
-      if (record_of<orvel_option>(e).option != HL_VTRMASTER_RUN) out.push_back(record_of<orvel_option>(e).value);
+      if (record_of<orvel_option>(e).option != HL_VTRMASTER_RUN)
+        out.push_back(record_of<orvel_option>(e).value);
     return out;
   }
 };

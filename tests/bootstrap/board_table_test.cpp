@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "common/blob_builder.h"
 #include "bootstrap/board_table.h"
+#include "common/blob_builder.h"
 
 namespace {
 
@@ -91,23 +91,55 @@ Bytes cut(Bytes bytes, std::size_t drop) {
 TEST(BoardTable, FailingEntries) {
   const Bytes good = blob({{26, 0, 1, bit_image(64, 9)}});
   const FailureCase cases[] = {
-      {"zero magic after a good entry", with_tail(good, blob({{26, 1, 1, pattern(8, 1), 0, 0}})),
-       HL_ERROR_FILEREAD, 1, {0}, "Velora HDMI"},
-      {"four zero bytes after the last entry", with_tail(good, Bytes(4, 0)), HL_ERROR_FILEREAD, 1,
-       {0}, "Velora HDMI"},
-      {"header cut short", with_tail(good, cut(blob({{26, 1, 1, {}}}), 4)), HL_ERROR_FILEREAD, 1,
-       {0}, "Velora HDMI"},
-      {"image reaches past the end", cut(blob({{26, 0, 1, bit_image(64, 9)}}), 1),
-       HL_ERROR_FILEREAD, 0, {}, nullptr},
-      {"chip id 32", blob({{26, 32, 1, pattern(8, 1)}}), HL_ERROR_PROGRAM, 1, {}, "Velora HDMI"},
-      {"chip id 3 of a type with three chips", blob({{26, 3, 1, pattern(8, 1)}}),
-       HL_ERROR_UNKNOWNFLASH, 1, {3}, "Velora HDMI"},
-      {"checksum off by one", blob({{26, 0, 1, pattern(8, 1), 1}}), HL_ERROR_CHECKWORD, 1, {0},
+      {"zero magic after a good entry",
+       with_tail(good, blob({{26, 1, 1, pattern(8, 1), 0, 0}})),
+       HL_ERROR_FILEREAD,
+       1,
+       {0},
        "Velora HDMI"},
-      {"device type 22", blob({{22, 0, 1, pattern(8, 1)}}), HL_ERROR_NOTIMPLEMENTED, 1, {0},
+      {"four zero bytes after the last entry",
+       with_tail(good, Bytes(4, 0)),
+       HL_ERROR_FILEREAD,
+       1,
+       {0},
+       "Velora HDMI"},
+      {"header cut short",
+       with_tail(good, cut(blob({{26, 1, 1, {}}}), 4)),
+       HL_ERROR_FILEREAD,
+       1,
+       {0},
+       "Velora HDMI"},
+      {"image reaches past the end",
+       cut(blob({{26, 0, 1, bit_image(64, 9)}}), 1),
+       HL_ERROR_FILEREAD,
+       0,
+       {},
        nullptr},
-      {"wildcard device type", blob({{0xFFF, 3, 1, pattern(8, 1)}}), HL_ERROR_NOTIMPLEMENTED, 1,
-       {3}, nullptr},
+      {"chip id 32", blob({{26, 32, 1, pattern(8, 1)}}), HL_ERROR_PROGRAM, 1, {}, "Velora HDMI"},
+      {"chip id 3 of a type with three chips",
+       blob({{26, 3, 1, pattern(8, 1)}}),
+       HL_ERROR_UNKNOWNFLASH,
+       1,
+       {3},
+       "Velora HDMI"},
+      {"checksum off by one",
+       blob({{26, 0, 1, pattern(8, 1), 1}}),
+       HL_ERROR_CHECKWORD,
+       1,
+       {0},
+       "Velora HDMI"},
+      {"device type 22",
+       blob({{22, 0, 1, pattern(8, 1)}}),
+       HL_ERROR_NOTIMPLEMENTED,
+       1,
+       {0},
+       nullptr},
+      {"wildcard device type",
+       blob({{0xFFF, 3, 1, pattern(8, 1)}}),
+       HL_ERROR_NOTIMPLEMENTED,
+       1,
+       {3},
+       nullptr},
   };
   for (const FailureCase& c : cases) {
     HandleGuard h;
@@ -142,7 +174,7 @@ TEST(BoardTable, AddBitfileArgumentsAndFullTable) {
 }
 
 TEST(BoardTable, ChipCountByDeviceType) {
-  const std::pair<int, unsigned> cases[] = {{24, 3}, {25, 3}, {26, 3}, {27, 0}, {28, 10},
+  const std::pair<int, unsigned> cases[] = {{24, 3}, {25, 3},  {26, 3},  {27, 0}, {28, 10},
                                             {29, 0}, {30, 10}, {31, 10}, {32, 0}, {-1, 0}};
   for (const auto& [devtype, count] : cases)
     EXPECT_EQ(bs_get_chipcount(nullptr, devtype), count) << devtype;
@@ -153,7 +185,7 @@ TEST(BoardTable, ChipIndexCountsOnlyFilledSlots) {
   unsigned char image[4] = {};
   setup.data[2] = {image, 4, 0, 0};
   setup.data[5] = {image, 4, 0, 0};
-  setup.data[7] = {image, 0, 0, 0};  // no length: empty
+  setup.data[7] = {image, 0, 0, 0};    // no length: empty
   setup.data[9] = {nullptr, 4, 0, 0};  // no start: empty
   unsigned chipid = 99;
   EXPECT_EQ(bs_chipindex2chipid(&setup, 0, &chipid), 1);

@@ -1,8 +1,8 @@
 #include <string>
 #include <vector>
 
-#include "common/blob_builder.h"
 #include "boards/brevix/velorahdmi_images.h"
+#include "common/blob_builder.h"
 #include "emulated_cards.h"
 
 namespace {
@@ -68,7 +68,8 @@ TEST_F(BrevixUpdate, AllChipsInOrder) {
   const auto firmware = quelt::brevix::firmware_image();
   const auto& area = board.nv("flash5", 0x40000);
   EXPECT_TRUE(std::equal(firmware.begin(), firmware.end(), area.begin()));
-  EXPECT_TRUE(std::all_of(area.begin() + firmware.size(), area.end(), [](auto b) { return b == 0; }));
+  EXPECT_TRUE(
+      std::all_of(area.begin() + firmware.size(), area.end(), [](auto b) { return b == 0; }));
 }
 
 TEST_F(BrevixUpdate, SingleChip) {
@@ -120,11 +121,14 @@ TEST_F(BrevixUpdate, VerifyComparesOnlyFlashAreasNamingTheImage) {
     int result;
   };
   const Case cases[] = {
-      {"older version", {{0, "flash", "spartan 20150922 7.1.5", 0x00070104}}, HL_ERROR_FLASH_VERIFY},
+      {"older version",
+       {{0, "flash", "spartan 20150922 7.1.5", 0x00070104}},
+       HL_ERROR_FLASH_VERIFY},
       {"same version", {{0, "flash", "x spartan 20150922 7.1.5 y", 0x00070105}}, 0},
       {"module flash2", {{0, "flash2", "spartan 20150922 7.1.5", 0x00070104}}, 0},
       {"other description", {{0, "flash", "virtex", 0x00070104}}, 0},
-      {"second device", {{0, "cpld"}, {1, "flash", "spartan 20150922 7.1.5", 0x01070105}},
+      {"second device",
+       {{0, "cpld"}, {1, "flash", "spartan 20150922 7.1.5", 0x01070105}},
        HL_ERROR_FLASH_VERIFY},
   };
   for (const Case& c : cases) {
@@ -150,8 +154,8 @@ TEST_F(BrevixUpdate, EmptySlotsAreLeftOff) {
 
 // Every image is checked before the first request: a bad one fails the card untouched.
 TEST_F(BrevixUpdate, ImagesAreCheckedBeforeAnythingIsWritten) {
-  const Bytes bytes = blob({{26, 0, 0x01070603, bit_image(1000, 1)},
-                            {26, 1, 0x00070105, bit_image(8388609, 2)}});
+  const Bytes bytes =
+      blob({{26, 0, 0x01070603, bit_image(1000, 1)}, {26, 1, 0x00070105, bit_image(8388609, 2)}});
   bs_handle* loaded = nullptr;
   ASSERT_EQ(bs_init_data(&loaded, const_cast<unsigned char*>(bytes.data()),
                          static_cast<unsigned>(bytes.size())),
@@ -189,8 +193,7 @@ TEST_F(BrevixUpdate, ProgramRequestBounds) {
   const std::string long_text(300, 'd');
   CapturedOutput header;
   EXPECT_EQ(brevix_program(pbs, 3, 1, long_text.c_str(), too_big.data(), 8388608), 0);
-  EXPECT_EQ(header.text(),
-            "  3 0.0.1.0\t8388608\t'" + std::string(255, 'd') + "'\n");
+  EXPECT_EQ(header.text(), "  3 0.0.1.0\t8388608\t'" + std::string(255, 'd') + "'\n");
   EXPECT_EQ(board.nv_values()["flash3.description"], std::string(255, 'd'));
 }
 

@@ -59,8 +59,7 @@ TEST_F(CardDiscovery, ModuleGridInOrder) {
   quelt::emu::Board& board = this->board(0);
   board.modules = {{0, "a", "", 0x02030401}, {0, "b"}, {1, "c"}, {1, "d"}};
   ASSERT_EQ(open(), 0);
-  EXPECT_EQ(names(pbs),
-            (std::vector<std::string>{"clib-oem", "a", "b", "clib-oem", "c", "d"}));
+  EXPECT_EQ(names(pbs), (std::vector<std::string>{"clib-oem", "a", "b", "clib-oem", "c", "d"}));
   EXPECT_EQ(pbs->chipversions[1].version, 0x02030401);  // patch 1, fix 2, major 3, minor 4
 }
 
@@ -102,8 +101,8 @@ TEST_F(CardDiscovery, QueryFailuresNameTheQuery) {
     board(nth - 1).faults.fail.push_back({HL_CMD_QUERY, nth, HL_ERROR_TIMEOUT});
   for (unsigned i = 0; i < 3; ++i) {
     EXPECT_EQ(open(i), HL_ERROR_TIMEOUT);
-    EXPECT_EQ(opened_output, std::string("hl_query(") + names_in_order[i] + ") failed: " +
-                                 hl_geterrortext(HL_ERROR_TIMEOUT) + "\n");
+    EXPECT_EQ(opened_output, std::string("hl_query(") + names_in_order[i] +
+                                 ") failed: " + hl_geterrortext(HL_ERROR_TIMEOUT) + "\n");
     bs_close(pbs);
   }
 }

@@ -4,12 +4,12 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <string>
 #include <span>
+#include <string>
 #include <vector>
 
-#include "common/blob_builder.h"
 #include "boards/brevix/velorahdmi_images.h"
+#include "common/blob_builder.h"
 
 namespace {
 
@@ -114,8 +114,8 @@ TEST(ConfigFile, UnreadableFilesLeaveNoHandle) {
 }
 
 // Chip 0 is served, chip 1 has no image, chip 2 fails.
-int partial_provider(bs_device_setup*, unsigned chipid, unsigned* ptype, unsigned* pversion,
-                     char*, unsigned char** pbuffer, unsigned* pbuffersize) {
+int partial_provider(bs_device_setup*, unsigned chipid, unsigned* ptype, unsigned* pversion, char*,
+                     unsigned char** pbuffer, unsigned* pbuffersize) {
   static unsigned char image[] = {1, 2, 3};
   if (chipid == 1) return -1;
   if (chipid == 2) return HL_ERROR_UNKNOWNFLASH;
@@ -170,8 +170,8 @@ TEST(ConfigFile, RewritingThroughALink) {
   ScratchDir dir;
   const auto target = dir / "target.cfg";
   write_bytes(target, pattern(10, 1));
-  std::filesystem::permissions(target, std::filesystem::perms::owner_read |
-                                           std::filesystem::perms::owner_write);
+  std::filesystem::permissions(
+      target, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   std::filesystem::create_symlink(target, dir / "link.cfg");
   HandleGuard h;
   ASSERT_EQ(bs_init_data(&h.pbs, nullptr, 0), 0);

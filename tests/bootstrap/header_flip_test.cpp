@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "common/blob_builder.h"
 #include "bootstrap/board_table.h"
+#include "common/blob_builder.h"
 #include "emulated_cards.h"
 
 namespace {
@@ -80,8 +80,8 @@ std::vector<std::size_t> slots(const bs_handle* pbs) {
   const auto* base = reinterpret_cast<const unsigned char*>(pbs->data);
   for (const bs_chip_image& slot : pbs->cards[0].data)
     if (quelt::bootstrap::slot_filled(slot))
-      out.insert(out.end(), {static_cast<std::size_t>(slot.buffer - base), slot.buffersize,
-                             slot.version});
+      out.insert(out.end(),
+                 {static_cast<std::size_t>(slot.buffer - base), slot.buffersize, slot.version});
     else
       out.insert(out.end(), {0, 0, 0});
   return out;
@@ -135,8 +135,9 @@ TEST_F(HeaderFlips, AFlippedVersionIsProgrammedAsItReads) {
   bs_file_report report{};
   HandleGuard h;
   ASSERT_EQ(load(h, report), 0);
-  EXPECT_NE(printed([&] { EXPECT_EQ(brevix_update(pbs, &h.pbs->cards[0], 0xFFFFFFFF), 0); })
-                .find("Firmware upgrade succeeded."),
+  EXPECT_NE(printed([&] {
+              EXPECT_EQ(brevix_update(pbs, &h.pbs->cards[0], 0xFFFFFFFF), 0);
+            }).find("Firmware upgrade succeeded."),
             std::string::npos);
   EXPECT_EQ(board.nv_values()["flash4.version"], std::to_string(0x00070104));
   const auto& area = board.nv("flash4", 0x100000);

@@ -43,7 +43,8 @@ TEST(VelorahdmiBitfile, ServesTheLinkedImages) {
     EXPECT_EQ(o.buffer, c.image.data());
     EXPECT_EQ(o.size, c.length);
     EXPECT_EQ(c.image.size(), c.length);
-    EXPECT_EQ(velorahdmi_bitfile(nullptr, c.chipid, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(velorahdmi_bitfile(nullptr, c.chipid, nullptr, nullptr, nullptr, nullptr, nullptr),
+              0);
   }
   Outputs o;
   EXPECT_EQ(velorahdmi_bitfile(nullptr, 3, &o.type, &o.version, o.description, &o.buffer, &o.size),
@@ -60,7 +61,8 @@ TEST(BrevixBitfileData, ServesTheSlots) {
   setup.data[0] = {image, sizeof image, 0x01070603, 1};
 
   Outputs o;
-  ASSERT_EQ(brevix_bitfile_data(&setup, 0, &o.type, &o.version, o.description, &o.buffer, &o.size), 0);
+  ASSERT_EQ(brevix_bitfile_data(&setup, 0, &o.type, &o.version, o.description, &o.buffer, &o.size),
+            0);
   EXPECT_EQ(o.type, 0u);
   EXPECT_EQ(o.version, 0x01070603u);
   EXPECT_STREQ(o.description, "virtex");
@@ -77,7 +79,9 @@ TEST(BrevixBitfileData, ServesTheSlots) {
   EXPECT_EQ(empty.version, 0u);
 
   Outputs some;
-  ASSERT_EQ(brevix_bitfile_data(&setup, 2, nullptr, &some.version, some.description, nullptr, nullptr), 0);
+  ASSERT_EQ(
+      brevix_bitfile_data(&setup, 2, nullptr, &some.version, some.description, nullptr, nullptr),
+      0);
   EXPECT_STREQ(some.description, "firmware");
   EXPECT_EQ(some.version, 0u);
   EXPECT_EQ(some.type, 77u);
@@ -111,8 +115,8 @@ TEST(HeaderScanners, BuildDate) {
 
 TEST(HeaderScanners, VersionTexts) {
   const std::pair<const char*, int> dotted[] = {
-      {"7.6.3.1", 0x01070603}, {"7.1.5", 0x00070105}, {"abc", 0},
-      {"300.1", 0x002C0100},   {"", 0},               {"9", 0x00090000},
+      {"7.6.3.1", 0x01070603}, {"7.1.5", 0x00070105}, {"abc", 0}, {"300.1", 0x002C0100}, {"", 0},
+      {"9", 0x00090000},
   };
   for (const auto& [text, word] : dotted) EXPECT_EQ(brevix_scan_version(text), word) << text;
   EXPECT_EQ(brevix_scan_version(nullptr), 0);
@@ -132,12 +136,13 @@ struct BitHeader {
 };
 
 BitHeader parse_bit_header(std::span<const unsigned char> b) {
-  const unsigned char preamble[] = {0x00, 0x09, 0x0F, 0xF0, 0x0F, 0xF0, 0x0F, 0xF0,
-                                    0x0F, 0xF0, 0x00, 0x00, 0x01};
+  const unsigned char preamble[] = {0x00, 0x09, 0x0F, 0xF0, 0x0F, 0xF0, 0x0F,
+                                    0xF0, 0x0F, 0xF0, 0x00, 0x00, 0x01};
   EXPECT_EQ(std::memcmp(b.data(), preamble, sizeof preamble), 0);
   std::size_t pos = sizeof preamble;
   BitHeader h;
-  for (auto [key, field] : {std::pair{'a', &h.design}, {'b', &h.part}, {'c', &h.date}, {'d', &h.time}}) {
+  for (auto [key, field] :
+       {std::pair{'a', &h.design}, {'b', &h.part}, {'c', &h.date}, {'d', &h.time}}) {
     EXPECT_EQ(b[pos], key);
     const std::size_t length = std::size_t{b[pos + 1]} << 8 | b[pos + 2];
     *field = std::string(reinterpret_cast<const char*>(&b[pos + 3]), length - 1);
@@ -155,7 +160,8 @@ std::size_t sync_word_offset(std::span<const unsigned char> data) {
   std::size_t pos = 0;
   while (pos + 4 <= data.size() && data[pos] == 0xFF && data[pos + 1] == 0xFF) pos += 4;
   for (; pos + 4 <= 64; pos += 4)
-    if (data[pos] == 0xAA && data[pos + 1] == 0x99 && data[pos + 2] == 0x55 && data[pos + 3] == 0x66)
+    if (data[pos] == 0xAA && data[pos + 1] == 0x99 && data[pos + 2] == 0x55 &&
+        data[pos + 3] == 0x66)
       return pos;
   return 0;
 }
@@ -166,7 +172,8 @@ TEST(LinkedImages, BitstreamHeaders) {
     const char *design, *part, *date;
   };
   const Expected images[] = {
-      {quelt::brevix::virtex5_image(), "FX100T_top.ncd;UserID=0xFFFFFFFF", "5vfx100tff1136", "2015/10/22"},
+      {quelt::brevix::virtex5_image(), "FX100T_top.ncd;UserID=0xFFFFFFFF", "5vfx100tff1136",
+       "2015/10/22"},
       {quelt::brevix::spartan3_image(), "clock.ncd;UserID=0xFFFFFFFF", "3s1000fg320", "2015/09/22"},
   };
   for (const Expected& e : images) {

@@ -44,7 +44,9 @@ TEST(JedecFuses, Cases) {
       {"no room", "L000000\n10000001\n*\n", 0, {}},
       {"only the first block", "L000000\n10000001\n*\nL000000\n11111111\n*\n", 16, {0x81}},
       {"address line beyond 127 characters is cut, not matched",
-       "L000000" + std::string(200, ' ') + "\n10000001\n*\n", 16, {}},
+       "L000000" + std::string(200, ' ') + "\n10000001\n*\n",
+       16,
+       {}},
   };
   for (const Case& c : cases) {
     const Converted got = convert(c.text, c.allocated);
@@ -57,8 +59,9 @@ TEST(JedecFuses, Cases) {
 // L block, the fuse checksum, ETX and the transmission checksum.
 TEST(JedecFuses, VendorFile) {
   Bytes expected;
-  std::string text = "\x02\r\nNOTE Diamond generated JEDEC file*\r\nNOTE DEVICE NAME: LCMXO2*\r\n"
-                     "QP132*\r\nQF1024*\r\nG0*\r\nF0*\r\nL000000\r\n";
+  std::string text =
+      "\x02\r\nNOTE Diamond generated JEDEC file*\r\nNOTE DEVICE NAME: LCMXO2*\r\n"
+      "QP132*\r\nQF1024*\r\nG0*\r\nF0*\r\nL000000\r\n";
   for (unsigned line = 0; line < 6; ++line) {
     for (unsigned i = 0; i < 16; ++i) {
       const auto byte = static_cast<unsigned char>(line * 37 + i * 11 + 5);
@@ -68,7 +71,8 @@ TEST(JedecFuses, VendorFile) {
     text += "\r\n";
   }
   text += "*\r\nL000768\r\n" + std::string(128, '1') + "\r\n" + std::string(128, '0') +
-          "*\r\nC1A2B*\r\n\x03" "6F3E";
+          "*\r\nC1A2B*\r\n\x03"
+          "6F3E";
   const Converted got = convert(text, 4096);
   EXPECT_EQ(got.filled, 96u);
   EXPECT_EQ(got.bytes, expected);

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "common/blob_builder.h"
 #include "bootstrap/bitstream_header.h"
 #include "bootstrap/board_table.h"
+#include "common/blob_builder.h"
 
 namespace {
 
@@ -33,24 +33,47 @@ TEST(LoaderChecks, EntriesThatContradictTheFileAreRefused) {
       {"three chips", {{26, 0, 1, bit}, {26, 1, 2, bit}, {26, 2, 3, firmware}}, 0, 0, nullptr},
       {"chip 1 twice",
        {{26, 1, 1, bit}, {26, 0, 2, bit}, {26, 1, 3, bit}},
-       HL_ERROR_FILEFORMAT, 3, "an earlier entry has the same device type and chip id"},
-      {"firmware twice", {{26, 2, 1, firmware}, {26, 2, 1, firmware}}, HL_ERROR_FILEFORMAT, 2,
+       HL_ERROR_FILEFORMAT,
+       3,
        "an earlier entry has the same device type and chip id"},
-      {"chip 3 of a device type with three", {{26, 0, 1, bit}, {26, 3, 1, firmware}},
-       HL_ERROR_UNKNOWNFLASH, 2, "its device type has no chip of its chip id"},
-      {"chip 31", {{26, 31, 1, firmware}}, HL_ERROR_UNKNOWNFLASH, 1,
+      {"firmware twice",
+       {{26, 2, 1, firmware}, {26, 2, 1, firmware}},
+       HL_ERROR_FILEFORMAT,
+       2,
+       "an earlier entry has the same device type and chip id"},
+      {"chip 3 of a device type with three",
+       {{26, 0, 1, bit}, {26, 3, 1, firmware}},
+       HL_ERROR_UNKNOWNFLASH,
+       2,
        "its device type has no chip of its chip id"},
-      {"firmware as main FPGA", {{26, 0, 1, firmware}}, HL_ERROR_FILEFORMAT, 1,
+      {"chip 31",
+       {{26, 31, 1, firmware}},
+       HL_ERROR_UNKNOWNFLASH,
+       1,
+       "its device type has no chip of its chip id"},
+      {"firmware as main FPGA",
+       {{26, 0, 1, firmware}},
+       HL_ERROR_FILEFORMAT,
+       1,
        "its chip takes a .bit file and the image is none"},
-      {"firmware as clock FPGA", {{26, 2, 1, firmware}, {26, 1, 1, firmware}},
-       HL_ERROR_FILEFORMAT, 2, "its chip takes a .bit file and the image is none"},
+      {"firmware as clock FPGA",
+       {{26, 2, 1, firmware}, {26, 1, 1, firmware}},
+       HL_ERROR_FILEFORMAT,
+       2,
+       "its chip takes a .bit file and the image is none"},
       // The writer leaves an empty entry for an empty slot; it carries no image to check.
       {"empty image for a .bit chip", {{26, 0, 1, {}}}, 0, 0, nullptr},
       // The results the checksum and the magic give stay as they were.
       {"chip 32", {{26, 32, 1, firmware}}, HL_ERROR_PROGRAM, 1, "its chip id is 32 or more"},
-      {"checksum", {{26, 0, 1, bit}, {26, 2, 1, firmware, 1}}, HL_ERROR_CHECKWORD, 2,
+      {"checksum",
+       {{26, 0, 1, bit}, {26, 2, 1, firmware, 1}},
+       HL_ERROR_CHECKWORD,
+       2,
        "its image does not match its checksum"},
-      {"device type 22", {{22, 9, 1, firmware}}, HL_ERROR_NOTIMPLEMENTED, 1,
+      {"device type 22",
+       {{22, 9, 1, firmware}},
+       HL_ERROR_NOTIMPLEMENTED,
+       1,
        "no board programmer serves its device type"},
       {"empty firmware entry", {{26, 2, 0, {}}}, 0, 0, nullptr},
   };
@@ -75,8 +98,10 @@ TEST(LoaderChecks, BitFileHeader) {
     unsigned char value;
   };
   const Case spoiled[] = {
-      {"preamble", 1, 0x08},          {"field key", 13, 'x'},
-      {"field length past the end", 14, 0xFF}, {"data length past the end", 50, 0x01},
+      {"preamble", 1, 0x08},
+      {"field key", 13, 'x'},
+      {"field length past the end", 14, 0xFF},
+      {"data length past the end", 50, 0x01},
       {"sync word", 58, 0x00},
   };
   for (const Case& c : spoiled) {

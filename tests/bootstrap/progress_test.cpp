@@ -43,7 +43,7 @@ TEST_F(Progress, RedrawsOnlyWhenTheBarGrows) {
   bs_progress(&handle, "Program", 3, 200);  // 1 %, no new character
   bs_progress(&handle, "Program", 4, 200);
   bs_progress(&handle, "Program", 199, 200);
-  bs_progress(&handle, "Program", 3, 2);    // above 100 %
+  bs_progress(&handle, "Program", 3, 2);  // above 100 %
   EXPECT_EQ(output(), bar(0, 0, "Program") + bar(1, 2, "Program") + bar(49, 99, "Program") +
                           bar(50, 150, "Program"));
 }
@@ -73,7 +73,7 @@ TEST_F(Progress, ObserverSeesRedrawsAndPhaseEnds) {
   bs_progress(&handle, "Program", 0, 10);    // no redraw, no call
   bs_progress_next(&handle, "Program", 10);  // phase end, then the full bar
   bs_progress(&handle, "Verify", 10, 10);
-  bs_progress_next(&handle, "Verify", 10);   // already full: the phase end only
+  bs_progress_next(&handle, "Verify", 10);  // already full: the phase end only
   output();
   const std::vector<std::pair<size_t, size_t>> expected = {
       {0, 10}, {10, 10}, {10, 10}, {10, 10}, {10, 10}};

@@ -152,9 +152,10 @@ TEST(VelorahdmiFaultMatrix, EveryExchangeFailedInTurn) {
     }
   }
   // The figures of the matrix, for whoever reads the log.
-  std::printf("velorahdmi fault matrix: %u exchanges, %u points, %u reported failures, %u boards "
-              "as after a clean update\n",
-              exchanges, points, failures, clean_boards);
+  std::printf(
+      "velorahdmi fault matrix: %u exchanges, %u points, %u reported failures, %u boards "
+      "as after a clean update\n",
+      exchanges, points, failures, clean_boards);
 }
 
 }  // namespace

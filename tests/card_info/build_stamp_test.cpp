@@ -12,7 +12,8 @@ struct DateCase {
 
 constexpr DateCase date_cases[] = {
     {"Oct 27 2015", 0x27102015},
-    {"Jan  5 2024", 0x05012024},  // the compiler pads a one-digit day with a blank
+    // The compiler pads a one-digit day with a blank.
+    {"Jan  5 2024", 0x05012024},
     {"Dec 31 1999", 0x31121999},
     {"Foo 27 2015", 0},
     {"Oct 27 15", 0},
@@ -33,7 +34,8 @@ TEST(BuildStamp, TimesKeepHoursAndMinutes) {
 TEST(BuildStamp, LibraryStampIsARealDateAndTime) {
   const int date = dateortime(1);
   const int month = date >> 16 & 0xFF;
-  EXPECT_TRUE((month >= 0x01 && month <= 0x09) || (month >= 0x10 && month <= 0x12)) << std::hex << date;
+  EXPECT_TRUE((month >= 0x01 && month <= 0x09) || (month >= 0x10 && month <= 0x12))
+      << std::hex << date;
   EXPECT_GE(date & 0xFFFF, 0x2020);
   EXPECT_EQ(dateortime(0) & 0xFF0000FF, 0);
   EXPECT_LE(dateortime(0) >> 8 & 0xFF, 0x23);

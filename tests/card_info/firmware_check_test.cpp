@@ -47,16 +47,21 @@ INSTANTIATE_TEST_SUITE_P(
                  "3.2.1.0-6", 30},
         TextCase{"7 hidden bits differ", firmware("7", "1.0.0.0", "1.0.0.0", {"0x11234", "0x1234"}),
                  "1.0.0.0-18.52", "1.0.0.0-18.52", 30},
-        TextCase{"8 without pair 1", firmware("8", "2.0.0.0", "2.0.0.0", {"0x10203", "0x10203", "7", "0"}),
+        TextCase{"8 without pair 1",
+                 firmware("8", "2.0.0.0", "2.0.0.0", {"0x10203", "0x10203", "7", "0"}),
                  "2.0.0.0-1.2.3", "2.0.0.0-1.2.3", 0},
-        TextCase{"8 pair 1 differs", firmware("8", "2.0.0.0", "2.0.0.0", {"0x10203", "0x10203", "7", "8"}),
+        TextCase{"8 pair 1 differs",
+                 firmware("8", "2.0.0.0", "2.0.0.0", {"0x10203", "0x10203", "7", "8"}),
                  "2.0.0.0-1.2.3", "2.0.0.0-1.2.3", 30},
         TextCase{"8 with pair 2",
-                 firmware("8", "2.0.0.0", "2.0.0.0", {"0x10203", "0x10203", "0", "0", "0x40506", "0x40507"}),
+                 firmware("8", "2.0.0.0", "2.0.0.0",
+                          {"0x10203", "0x10203", "0", "0", "0x40506", "0x40507"}),
                  "2.0.0.0-4.5.6-1.2.3", "2.0.0.0-4.5.7-1.2.3", 30},
-        TextCase{"9", firmware("9", "1.1.1.1", "1.1.1.1", {"0x0A0B0C", "0x0A0B0C"}), "1.1.1.1-10.11.12",
-                 "1.1.1.1-10.11.12", 0},
-        TextCase{"10", firmware("10", "1.0.0.0", "1.0.0.0", {"0x4010203", "0x4010203", "0x8050607", "0x8050608"}),
+        TextCase{"9", firmware("9", "1.1.1.1", "1.1.1.1", {"0x0A0B0C", "0x0A0B0C"}),
+                 "1.1.1.1-10.11.12", "1.1.1.1-10.11.12", 0},
+        TextCase{"10",
+                 firmware("10", "1.0.0.0", "1.0.0.0",
+                          {"0x4010203", "0x4010203", "0x8050607", "0x8050608"}),
                  "1.0.0.0-1.2.3.4-5.6.7.8", "1.0.0.0-1.2.3.4-5.6.8.8", 30},
         TextCase{"unknown family", firmware("2", "1.0.0.0", "1.0.0.1"), "---", "---", 30}),
     quelt::test::CaseName());
@@ -76,7 +81,8 @@ TEST_F(Card, FirmwareTextsAreCutToTheCallersSize) {
     int size;
     const char* text;  // nullptr: nothing written
   };
-  const SizeCase cases[] = {{5, "3.2."}, {1, ""}, {0, nullptr}, {-1, "3.2.1.0-5"}, {400, "3.2.1.0-5"}};
+  const SizeCase cases[] = {
+      {5, "3.2."}, {1, ""}, {0, nullptr}, {-1, "3.2.1.0-5"}, {400, "3.2.1.0-5"}};
   for (const auto& c : cases) {
     char text[32];
     std::memset(text, 'x', sizeof text);
@@ -129,8 +135,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "Firmware version 3.2.1.0 != recommended version 3.3.1.1"},
         VerifyCase{"spartan", firmware("6", "3.2.1.0", "3.2.1.0", {"5", "6"}), 30,
                    "Firmware spartan version 5 != 6"},
-        VerifyCase{"9 newer board word", firmware("9", "1.1.1.1", "1.1.1.1", {"0x020000", "0x010203"}), 0, ""},
-        VerifyCase{"9 older board word", firmware("9", "1.1.1.1", "1.1.1.1", {"0x010202", "0x010203"}), 30,
+        VerifyCase{"9 newer board word",
+                   firmware("9", "1.1.1.1", "1.1.1.1", {"0x020000", "0x010203"}), 0, ""},
+        VerifyCase{"9 older board word",
+                   firmware("9", "1.1.1.1", "1.1.1.1", {"0x010202", "0x010203"}), 30,
                    "Firmware 1.1.1.1_1.2.2 recommended version 1.1.1.1_1.2.3"},
         VerifyCase{"5", firmware("5", "1.2.3.4", "1.2.3.4", {"10", "11", "20", "20"}), 1,
                    "Firmware 1.2.3.4-20-10 != 1.2.3.4-20-11"},

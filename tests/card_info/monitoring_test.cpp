@@ -18,8 +18,9 @@ TEST_F(Monitoring, RasterIsCopiedToTheCallersSize) {
     unsigned char buffer[512];
     std::memset(buffer, 0x5A, sizeof buffer);
     int nrasters = -1;
-    ASSERT_EQ(hl_raster_status(hl, 2, reinterpret_cast<RM_HEAD*>(buffer), c.rastersize, &nrasters, 0),
-              HL_OK);
+    ASSERT_EQ(
+        hl_raster_status(hl, 2, reinterpret_cast<RM_HEAD*>(buffer), c.rastersize, &nrasters, 0),
+        HL_OK);
     EXPECT_EQ(nrasters, 3);
     const auto* head = reinterpret_cast<const RM_HEAD*>(buffer);
     if (c.copied >= sizeof(RM_HEAD)) {
@@ -27,7 +28,8 @@ TEST_F(Monitoring, RasterIsCopiedToTheCallersSize) {
       EXPECT_EQ(head->lines, 1125);
     }
     for (std::size_t i = c.copied; i < c.copied + c.zeroed; ++i) ASSERT_EQ(buffer[i], 0) << i;
-    for (std::size_t i = c.copied + c.zeroed; i < sizeof buffer; ++i) ASSERT_EQ(buffer[i], 0x5A) << i;
+    for (std::size_t i = c.copied + c.zeroed; i < sizeof buffer; ++i)
+      ASSERT_EQ(buffer[i], 0x5A) << i;
   }
 }
 
@@ -58,7 +60,8 @@ TEST_F(Monitoring, MonitorBlockNeedsRoomForAtLeast128Bytes) {
   for (const Case c : {Case{128, 128}, Case{200, 200}, Case{300, 256}}) {
     std::memset(buffer, 0x5A, sizeof buffer);
     ASSERT_EQ(hl_monitorinfo(hl, 3, reinterpret_cast<char*>(buffer), c.size), HL_OK);
-    for (std::size_t i = 0; i < c.copied; ++i) ASSERT_EQ(buffer[i], static_cast<unsigned char>(3 + i));
+    for (std::size_t i = 0; i < c.copied; ++i)
+      ASSERT_EQ(buffer[i], static_cast<unsigned char>(3 + i));
     for (std::size_t i = c.copied; i < sizeof buffer; ++i) ASSERT_EQ(buffer[i], 0x5A) << c.size;
   }
   EXPECT_EQ(sent_record<orvel_monitorinfo>(HL_CMD_MONITORINFO).map, 3u);
@@ -77,8 +80,8 @@ TEST_F(Monitoring, RealTimeClock) {
   EXPECT_EQ(sent_record<orvel_realtimeclock>(HL_CMD_REALTIMECLOCK).flags, 7u);
 
   // A clock without a valid time still reports what it has; other failures report nothing.
-  board().faults.fail.push_back({HL_CMD_REALTIMECLOCK, board().exchanges(HL_CMD_REALTIMECLOCK) + 1,
-                                 HL_ERROR_TIMEOUT});
+  board().faults.fail.push_back(
+      {HL_CMD_REALTIMECLOCK, board().exchanges(HL_CMD_REALTIMECLOCK) + 1, HL_ERROR_TIMEOUT});
   EXPECT_EQ(hl_realtimeclock(hl, 0, &clock, 0), HL_ERROR_TIMEOUT);
   EXPECT_EQ(clock.year, 0);
 }

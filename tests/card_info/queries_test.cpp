@@ -15,12 +15,9 @@ struct QueryCase {
 TEST_F(Queries, LibraryCodesAndIdentity) {
   open("generic:serial=4711,devtype=26,epld=1.2.3.4,driverversion=6.0.0.2");
   const QueryCase cases[] = {
-      {HL_QUERY_LIBVERSION, 0, 0x60000, 0},
-      {HL_QUERY_PROBE, HL_QUERY_DEVTYPE, 1, 1},
-      {HL_QUERY_PROBE, HL_QUERY_LIBVERSION, 1, 0},
-      {HL_QUERY_DEVTYPE, 0, 26, 1},
-      {HL_QUERY_SERIALNUMBER, 0, 4711, 1},
-      {HL_QUERY_HW_EPLDVERSION, 0, 0x04010203, 1},
+      {HL_QUERY_LIBVERSION, 0, 0x60000, 0},        {HL_QUERY_PROBE, HL_QUERY_DEVTYPE, 1, 1},
+      {HL_QUERY_PROBE, HL_QUERY_LIBVERSION, 1, 0}, {HL_QUERY_DEVTYPE, 0, 26, 1},
+      {HL_QUERY_SERIALNUMBER, 0, 4711, 1},         {HL_QUERY_HW_EPLDVERSION, 0, 0x04010203, 1},
       {HL_QUERY_DRIVERVERSION, 0, 0x02060000, 1},
   };
   for (const auto& c : cases) {

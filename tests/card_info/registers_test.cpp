@@ -54,14 +54,16 @@ TEST_F(Registers, FailuresStoreTheRecordsResult) {
   EXPECT_EQ(word, 0xDEADu);  // a failed read leaves the word alone
 
   EXPECT_EQ(hl_csrr(nullptr, 0x10, 0), 0u);
-  EXPECT_EQ(ov_debug_call(&closed, HL_DEBUG_CSR_READ, 0x10, 0, &result), uint32_t{HL_ERROR_HLMAGIC});
+  EXPECT_EQ(ov_debug_call(&closed, HL_DEBUG_CSR_READ, 0x10, 0, &result),
+            uint32_t{HL_ERROR_HLMAGIC});
   EXPECT_EQ(ov_debug_call(nullptr, HL_DEBUG_CSR_READ, 0x10, 0, &result), uint32_t{HL_ERROR_HLNULL});
 }
 
 TEST_F(Registers, OtherDebugOperationsGoToTheModel) {
   open();
   EXPECT_EQ(ov_debug_call(hl, HL_DEBUG_FLASH_REFRESH, 0, 0, nullptr), 0u);
-  EXPECT_EQ(sent_record<orvel_debug>(HL_CMD_DEBUG).debug, static_cast<uint32_t>(HL_DEBUG_FLASH_REFRESH));
+  EXPECT_EQ(sent_record<orvel_debug>(HL_CMD_DEBUG).debug,
+            static_cast<uint32_t>(HL_DEBUG_FLASH_REFRESH));
 }
 
 class DebugOptions : public Card {};
@@ -124,12 +126,9 @@ TEST_F(DebugTexts, ChunksNeverPassTheBuffer) {
     int count;
   };
   const Case cases[] = {
-      {1200, 1000, {512, 488}, 1000},
-      {300, 1000, {512}, 300},  // a short chunk ends the loop
-      {1024, 1024, {512, 512}, 1024},
-      {2000, 1024, {512, 512}, 1024},
-      {1024, 1500, {512, 512, 476}, 1024},
-      {10, 0, {}, 0},
+      {1200, 1000, {512, 488}, 1000},      {300, 1000, {512}, 300},  // a short chunk ends the loop
+      {1024, 1024, {512, 512}, 1024},      {2000, 1024, {512, 512}, 1024},
+      {1024, 1500, {512, 512, 476}, 1024}, {10, 0, {}, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.buffersize);
@@ -181,7 +180,8 @@ TEST_F(DebugTexts, TraceLinesReachTheDriversLog) {
   board().log.clear();
   std::string long_text(600, 't');
   hl_trace(hl, long_text.data());
-  EXPECT_EQ(std::string(sent_record<orvel_debugdump>(HL_CMD_TRACE).buffer), long_text.substr(0, 511));
+  EXPECT_EQ(std::string(sent_record<orvel_debugdump>(HL_CMD_TRACE).buffer),
+            long_text.substr(0, 511));
 
   char text[1200];
   int count = 0;

@@ -56,16 +56,16 @@ constexpr TextToWord text_cases[] = {
     {"1:2:3:4", 0x01020304},
     {"10:00:00:00", 0x10000000},
     {"10;00;00;00", 0x10000000},
-    {"10.00+00.00", 0x10000000},   // separator kinds are not recorded
-    {"123:4", 0x12040000},         // a group keeps its first two digits
-    {"1:2:3:4:5", 0x01020304},     // reading stops after the fourth group
-    {"a1b:2c", 0x01020000},        // other characters are ignored
-    {"01000000", 0x01000000},      // no separator: eight digits as they are
+    {"10.00+00.00", 0x10000000},  // separator kinds are not recorded
+    {"123:4", 0x12040000},        // a group keeps its first two digits
+    {"1:2:3:4:5", 0x01020304},    // reading stops after the fourth group
+    {"a1b:2c", 0x01020000},       // other characters are ignored
+    {"01000000", 0x01000000},     // no separator: eight digits as they are
     {"123", 0x00000123},
-    {"0100000099", 0x01000000},    // only the first eight characters count
-    {"12ab34", 0x00000012},        // the number stops at the first non-digit
-    {"-1020", 0x00001020},         // the absolute value
-    {"99:99:99:99", 0x99999999},   // no range is tested
+    {"0100000099", 0x01000000},   // only the first eight characters count
+    {"12ab34", 0x00000012},       // the number stops at the first non-digit
+    {"-1020", 0x00001020},        // the absolute value
+    {"99:99:99:99", 0x99999999},  // no range is tested
     {"", 0},
 };
 

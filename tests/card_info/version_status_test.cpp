@@ -127,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(Releases, VersionCheck,
                                            CheckCase{"DriverPatch", 0x00060001, 6, 0, 0, 0, 1},
                                            CheckCase{"DriverFix", 0x01060000, 6, 0, 0, 0, 1},
                                            CheckCase{"ExpectedFix", 0x00060000, 6, 0, 0, 1, 1},
-                                           CheckCase{"MajorAndMinorSwapped", 0x00060000, 0, 6, 0, 0, 1}),
+                                           CheckCase{"MajorAndMinorSwapped", 0x00060000, 0, 6, 0, 0,
+                                                     1}),
                          quelt::test::CaseName());
 
 TEST_F(Card, VersionCheckReturnsExchangeErrors) {

@@ -139,7 +139,7 @@ TEST_F(SpiFlashTest, APageProgramSentBeforeThePreviousEndedIsIgnored) {
   enable_all();
   address(0, 0);
   send(kAll, S25fl::kQuadProgram4);
-  enable_all();                      // ignored as well: the chips are busy
+  enable_all();  // ignored as well: the chips are busy
   address(0, S25fl::kPageSize);
   send(kAll, S25fl::kQuadProgram4);  // no status poll before it
   settle();

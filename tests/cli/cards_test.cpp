@@ -25,11 +25,17 @@ TEST(QueltflashCards, SerialAndCardFilters) {
       {"-s 2 updates only that card", {"-s", "2"}, "", card_line(2) + updated(2)},
       {"-s of no card", {"-s", "77"}, "", no_board},
       {"-c wins over -s", {"-s", "77", "-c", "0"}, "", card_line(1) + updated(1)},
-      {"-s 0 is no filter and asks", {"-s", "0"}, "n\nn\n",
+      {"-s 0 is no filter and asks",
+       {"-s", "0"},
+       "n\nn\n",
        card_line(1) + prompt + aborted + card_line(2) + prompt + aborted},
-      {"-c -1 is no filter and asks", {"-c", "-1"}, "n\nn\n",
+      {"-c -1 is no filter and asks",
+       {"-c", "-1"},
+       "n\nn\n",
        card_line(1) + prompt + aborted + card_line(2) + prompt + aborted},
-      {"-f changes nothing for these boards", {"-f", "-a"}, "",
+      {"-f changes nothing for these boards",
+       {"-f", "-a"},
+       "",
        card_line(1) + updated(1) + card_line(2) + updated(2)},
   };
   for (const FilterCase& c : cases) {
@@ -48,8 +54,9 @@ TEST(QueltflashCards, DriverRefusesTheOpen) {
                          "\"com.apple.driver.AppleUSBFTDI\" first.\n Please execute: \"sudo "
                          "kextunload -b com.apple.driver.AppleUSBFTDI\"\n\n" +
                          no_board + "\n");
-  EXPECT_EQ(run.err, "Card 0: opening the card: HL_ERROR_DRIVER_RESOURCES. Driver did not get "
-                     "resources from the kernel.\n");
+  EXPECT_EQ(run.err,
+            "Card 0: opening the card: HL_ERROR_DRIVER_RESOURCES. Driver did not get "
+            "resources from the kernel.\n");
   EXPECT_EQ(run.status, 1);
 }
 

@@ -63,8 +63,8 @@ inline std::string updated(int serial) {
 
 // queltflash with QUELT_EMULATE set to `emulate` (unset when empty).
 inline Outcome flash(const std::string& emulate, std::vector<std::string> args = {"-a"},
-                 const std::string& input = "",
-                 std::vector<std::pair<std::string, std::string>> env = {}) {
+                     const std::string& input = "",
+                     std::vector<std::pair<std::string, std::string>> env = {}) {
   Invocation inv;
   inv.args = std::move(args);
   inv.input = input;

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "common/blob_builder.h"
 #include "cli_expect.h"
+#include "common/blob_builder.h"
 
 namespace {
 
@@ -42,8 +42,8 @@ TEST(QueltflashCommandLine, UsageErrorsTouchNoBoard) {
   };
   for (const UsageCase& c : cases) {
     ScratchDir boards;
-    const Outcome run = flash("velorahdmi:serial=1", c.args, "",
-                              {{"QUELT_EMULATE_DIR", boards.path()}});
+    const Outcome run =
+        flash("velorahdmi:serial=1", c.args, "", {{"QUELT_EMULATE_DIR", boards.path()}});
     EXPECT_EQ(run.err, c.message + "\n") << c.message;
     EXPECT_EQ(run.out, banner + usage) << c.message;
     EXPECT_EQ(run.status, 2) << c.message;

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "common/blob_builder.h"
 #include "boards/brevix/velorahdmi_images.h"
 #include "cli_expect.h"
+#include "common/blob_builder.h"
 #include "persisted_boards.h"
 #include "run_queltflash.h"
 
@@ -100,7 +100,8 @@ TEST(QueltflashConfiguration, UnusableFilesOpenNoCard) {
        "HL_ERROR_FILEREAD. Couldn't read from file. (entry 2 at offset 4923834: the file ends "
        "inside its header)"},
       {"empty.cfg", {}, "HL_ERROR_FILESEEK. Couldn't seek in file. (the file is empty)"},
-      {"missing.cfg", {},
+      {"missing.cfg",
+       {},
        "HL_ERROR_FILEREAD. Couldn't read from file. (No such file or directory)"},
       {"folder.cfg", {}, "HL_ERROR_FILEREAD. Couldn't read from file. (Is a directory)"},
   };
@@ -108,11 +109,11 @@ TEST(QueltflashConfiguration, UnusableFilesOpenNoCard) {
     const auto path = dir / c.name;
     if (c.name != std::string("missing.cfg") && !std::filesystem::exists(path))
       write_bytes(path, c.bytes);
-    const Outcome run = flash("velorahdmi", {"-r", path, "-a"}, "",
-                              {{"QUELT_EMULATE_DIR", boards.path()}});
+    const Outcome run =
+        flash("velorahdmi", {"-r", path, "-a"}, "", {{"QUELT_EMULATE_DIR", boards.path()}});
     EXPECT_EQ(run.out, banner + "\n") << c.name;
-    EXPECT_EQ(run.err, "Cannot use upgrade configuration file '" + path.string() + "': " + c.why +
-                           "\n")
+    EXPECT_EQ(run.err,
+              "Cannot use upgrade configuration file '" + path.string() + "': " + c.why + "\n")
         << c.name;
     EXPECT_EQ(run.status, 1) << c.name;
   }
@@ -152,8 +153,7 @@ TEST(QueltflashConfiguration, ImagesThatCannotBeAppliedFailTheCardUntouched) {
        "\nNothing to program for card s/n 9.\n"
        "\nUpdate failed: 'HL_ERROR_NODATA. No data provided.'\n\n"},
       {"too-big.cfg",
-       blob({{26, 0, 0x01070603, bit_image(1000, 1)},
-             {26, 1, 0x00070105, bit_image(8388609, 2)}}),
+       blob({{26, 0, 0x01070603, bit_image(1000, 1)}, {26, 1, 0x00070105, bit_image(8388609, 2)}}),
        "\n\nUpdate failed: 'HL_ERROR_BUFFER_TOLARGE. The buffer is too large.'\n\n"},
   };
   for (const Case& c : cases) {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "common/blob_builder.h"
 #include "cli_expect.h"
+#include "common/blob_builder.h"
 #include "persisted_boards.h"
 
 namespace {
@@ -70,15 +70,14 @@ TEST(QueltflashList, BeforeAndAfterAnUpdate) {
   const Outcome before = flash(two_boards, {"-l"}, "", keep);
   EXPECT_EQ(before.out, banner + card(0, 4711) + modules_before +
                             images("update available", "update available") + card(1, 4712) +
-                            modules_before + images("update available", "update available") +
-                            "\n");
+                            modules_before + images("update available", "update available") + "\n");
   EXPECT_EQ(before.status, 0);
   EXPECT_EQ(flash_rows(two_boards, boards.path()), factory_flash);
 
   ASSERT_EQ(flash(two_boards, {"-c", "1"}, "", keep).status, 0);
   const Outcome after = flash(two_boards, {"-l", "-s", "4712"}, "", keep);
-  EXPECT_EQ(after.out, banner + card(1, 4712) + modules_after +
-                           images("up to date", "up to date") + "\n");
+  EXPECT_EQ(after.out,
+            banner + card(1, 4712) + modules_after + images("up to date", "up to date") + "\n");
 
   if (!have_python()) GTEST_SKIP() << "python3 is not installed";
   const Outcome json = flash(two_boards, {"-l", "-j"}, "", keep);
@@ -88,8 +87,9 @@ TEST(QueltflashList, BeforeAndAfterAnUpdate) {
             "[(4711, '3.1.0.0', [(0, '7.6.3.1', 4923810, False), (1, '7.1.5.0', 403026, False), "
             "(2, '0.0.0.0', 196608, True)]), (4712, '3.1.0.0', [(0, '7.6.3.1', 4923810, True), "
             "(1, '7.1.5.0', 403026, True), (2, '0.0.0.0', 196608, True)])]\n");
-  EXPECT_EQ(python_view(json.out, "[(m['device'], m['module'], m['name'], m['version']) for m in "
-                                  "d['cards'][1]['modules']]"),
+  EXPECT_EQ(python_view(json.out,
+                        "[(m['device'], m['module'], m['name'], m['version']) for m in "
+                        "d['cards'][1]['modules']]"),
             "[(0, 0, 'clib-oem', '6.0.0.0'), (0, 1, 'flash', '7.6.3.1'), (0, 2, 'flash', "
             "'7.1.5.0'), (0, 3, 'flash', '0.0.0.0')]\n");
 }
@@ -106,9 +106,9 @@ TEST(QueltflashList, ImagesOfAConfigurationFile) {
   EXPECT_EQ(run.status, 0);
 
   const Outcome unserved = flash("velorahdmi:serial=5,devtype=23", {"-l"});
-  EXPECT_EQ(unserved.out,
-            banner + "\nCard 0: BreviX (device type 23), serial 5, hardware 3.1.0.0\n" +
-                modules_before + "  no images for this device type\n\n");
+  EXPECT_EQ(unserved.out, banner +
+                              "\nCard 0: BreviX (device type 23), serial 5, hardware 3.1.0.0\n" +
+                              modules_before + "  no images for this device type\n\n");
 }
 
 TEST(QueltflashList, CardsThatCannotBeRead) {
@@ -116,17 +116,20 @@ TEST(QueltflashList, CardsThatCannotBeRead) {
   const Outcome text = flash(boards, {"-l"});
   EXPECT_EQ(text.out, banner + card(1, 2) + modules_before +
                           images("update available", "update available") + "\n");
-  EXPECT_EQ(text.err, "Card 0: reading the version status: HL_ERROR_MALLOC. Memory allocation "
-                      "failed.\n");
+  EXPECT_EQ(text.err,
+            "Card 0: reading the version status: HL_ERROR_MALLOC. Memory allocation "
+            "failed.\n");
   EXPECT_EQ(text.status, 1);
 
   // The library's own messages keep out of the document.
   const Outcome json = flash("velorahdmi:serial=1,failcode=74,failwith=88", {"-l", "-j"});
   EXPECT_EQ(json.status, 1);
-  EXPECT_EQ(json.out, "{\"cards\":[{\"index\":0,\"error\":\"HL_ERROR_TIMEOUT. Operation timed "
-                      "out.\",\"failed\":\"reading the device type\"}]}\n");
-  EXPECT_EQ(json.err, "hl_query(HL_QUERY_DEVTYPE) failed: HL_ERROR_TIMEOUT. Operation timed out.\n"
-                      "Card 0: reading the device type: HL_ERROR_TIMEOUT. Operation timed out.\n");
+  EXPECT_EQ(json.out,
+            "{\"cards\":[{\"index\":0,\"error\":\"HL_ERROR_TIMEOUT. Operation timed "
+            "out.\",\"failed\":\"reading the device type\"}]}\n");
+  EXPECT_EQ(json.err,
+            "hl_query(HL_QUERY_DEVTYPE) failed: HL_ERROR_TIMEOUT. Operation timed out.\n"
+            "Card 0: reading the device type: HL_ERROR_TIMEOUT. Operation timed out.\n");
 
   const Outcome none = flash("", {"-l", "-j"});
   EXPECT_EQ(none.out, "{\"cards\":[]}\n");

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "common/blob_builder.h"
 #include "cli_expect.h"
+#include "common/blob_builder.h"
 
 namespace {
 

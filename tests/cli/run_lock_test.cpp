@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "common/blob_builder.h"
 #include "cli_expect.h"
+#include "common/blob_builder.h"
 #include "persisted_boards.h"
 
 namespace {
@@ -105,9 +105,9 @@ TEST(QueltflashRunLock, ALockFileThatIsNoPlainFileIsRefused) {
     ScratchDir boards, locks, other;
     const auto lock = locks / "queltflash.lock";
     c.make(lock, other / "target");
-    const Outcome run = flash("velorahdmi:serial=1", {"-a"}, "",
-                              {{"QUELT_EMULATE_DIR", boards.path()},
-                               {"QUELT_LOCK_DIR", locks.path()}});
+    const Outcome run =
+        flash("velorahdmi:serial=1", {"-a"}, "",
+              {{"QUELT_EMULATE_DIR", boards.path()}, {"QUELT_LOCK_DIR", locks.path()}});
     EXPECT_EQ(run.err, "Cannot use the lock file '" + lock.string() + "': " + c.why +
                            "; not touching any board.\n")
         << c.what;

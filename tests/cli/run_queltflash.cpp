@@ -23,8 +23,8 @@ namespace quelt::test {
 namespace {
 
 constexpr auto run_limit = std::chrono::seconds(120);
-constexpr std::string_view cleared_variables[] = {"QUELT_EMULATE=", "QUELT_EMULATE_DIR=",
-                                                  "QUELT_LOCK_DIR=", "ORVEL=", "HARLO_CMD="};
+constexpr std::string_view cleared_variables[] = {
+    "QUELT_EMULATE=", "QUELT_EMULATE_DIR=", "QUELT_LOCK_DIR=", "ORVEL=", "HARLO_CMD="};
 
 // A lock folder of the run's own unless the test gives one: runs in parallel must not block
 // each other, and no test may take the lock of the machine's updater.
@@ -40,7 +40,8 @@ std::vector<std::string> child_environment(const Invocation& inv,
   for (char** e = environ; *e; ++e) {
     const std::string_view entry = *e;
     bool cleared = false;
-    for (std::string_view prefix : cleared_variables) cleared = cleared || entry.starts_with(prefix);
+    for (std::string_view prefix : cleared_variables)
+      cleared = cleared || entry.starts_with(prefix);
     if (!cleared) env.emplace_back(entry);
   }
   for (const auto& [key, value] : inv.env) env.push_back(key + "=" + value);

@@ -12,7 +12,7 @@ namespace quelt::test {
 struct Outcome {
   std::string out;
   std::string err;
-  int status = -1;       // exit status, or -1 when the program did not exit normally
+  int status = -1;  // exit status, or -1 when the program did not exit normally
   bool timed_out = false;
   int pid = 0;
 };

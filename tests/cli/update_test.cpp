@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "common/blob_builder.h"
 #include "cli_expect.h"
+#include "common/blob_builder.h"
 #include "persisted_boards.h"
 
 namespace {
@@ -19,10 +19,12 @@ TEST(Queltflash, UpdatesOneBoard) {
 
 TEST(Queltflash, UpdatesEveryBoardUpToTheFirstMissingIndex) {
   const Outcome two = flash("velorahdmi:serial=4711;velorahdmi:serial=4712");
-  EXPECT_EQ(two.out, banner + card_line(4711) + updated(4711) + card_line(4712) + updated(4712) + "\n");
+  EXPECT_EQ(two.out,
+            banner + card_line(4711) + updated(4711) + card_line(4712) + updated(4712) + "\n");
   EXPECT_EQ(two.status, 0);
 
-  const Outcome gap = flash("velorahdmi:serial=1,node=/dev/dremlo0;velorahdmi:serial=3,node=/dev/dremlo2");
+  const Outcome gap =
+      flash("velorahdmi:serial=1,node=/dev/dremlo0;velorahdmi:serial=3,node=/dev/dremlo2");
   EXPECT_EQ(gap.out, banner + card_line(1) + updated(1) + "\n");
   EXPECT_EQ(gap.status, 0);
 }

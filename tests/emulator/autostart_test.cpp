@@ -18,7 +18,8 @@ struct ProbeRun {
 ProbeRun probe(const std::string& environment, const std::string& paths) {
   // ctest runs the tests of this file in parallel processes: one error file each.
   const std::string err_file = testing::TempDir() + "autostart_probe." +
-                               testing::UnitTest::GetInstance()->current_test_info()->name() + ".err";
+                               testing::UnitTest::GetInstance()->current_test_info()->name() +
+                               ".err";
   const std::string command = "env -u QUELT_EMULATE -u QUELT_EMULATE_DIR " + environment + " " +
                               AUTOSTART_PROBE + " " + paths + " 2>" + err_file;
   ProbeRun run;
@@ -33,11 +34,13 @@ ProbeRun probe(const std::string& environment, const std::string& paths) {
   return run;
 }
 
-std::string no_node(const char* path) { return std::string(path) + " errno " + std::to_string(ENOENT) + "\n"; }
+std::string no_node(const char* path) {
+  return std::string(path) + " errno " + std::to_string(ENOENT) + "\n";
+}
 
 TEST(Autostart, EmulatesTheBoardsOfTheEnvironmentAndNothingElse) {
   ProbeRun run = probe("QUELT_EMULATE='generic:serial=4711;generic:serial=4712,node=/dev/tsln0'",
-                  "/dev/dremlo0 /dev/tsln0 /dev/null");
+                       "/dev/dremlo0 /dev/tsln0 /dev/null");
   EXPECT_EQ(run.out, "/dev/dremlo0 serial 4711\n/dev/tsln0 serial 4712\n" + no_node("/dev/null"));
   EXPECT_EQ(run.err, "");
 }

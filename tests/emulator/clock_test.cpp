@@ -27,7 +27,9 @@ struct PollMessage {
 
 class Clock : public NodeTest {
  protected:
-  std::uint64_t elapsed() const { return static_cast<std::uint64_t>(emulator().virtual_time().count()); }
+  std::uint64_t elapsed() const {
+    return static_cast<std::uint64_t>(emulator().virtual_time().count());
+  }
   int poll(int fd, std::uint32_t ticket, std::int32_t timeout_ms) {
     PollMessage message{static_cast<std::int32_t>(ticket), timeout_ms};
     return ops->pwrite(fd, &message, sizeof message, 0) == sizeof message ? 0 : errno;

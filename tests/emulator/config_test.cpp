@@ -16,7 +16,8 @@ TEST(EmulateConfig, BoardsGetTheirKeysAndNodesInListOrder) {
   EXPECT_EQ(boards_text.boards[0].text("node"), "/dev/dremlo0");
   EXPECT_EQ(boards_text.boards[1].number("serial"), 0x12u);
   EXPECT_EQ(boards_text.boards[1].text("node"), "/dev/tsln0");
-  EXPECT_EQ(boards_text.boards[2].text("node"), "/dev/dremlo2");  // its position, not the next free number
+  EXPECT_EQ(boards_text.boards[2].text("node"),
+            "/dev/dremlo2");  // its position, not the next free number
 }
 
 struct Malformed {

@@ -75,8 +75,8 @@ Image builtin_image(unsigned chipid) {
   unsigned char* buffer = nullptr;
   char description[256] = {};
   Image image;
-  EXPECT_EQ(
-      velorahdmi_bitfile(nullptr, chipid, &type, &image.version, description, &buffer, &size), 0);
+  EXPECT_EQ(velorahdmi_bitfile(nullptr, chipid, &type, &image.version, description, &buffer, &size),
+            0);
   image.bytes.assign(buffer, buffer + size);
   return image;
 }

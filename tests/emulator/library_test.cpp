@@ -41,7 +41,8 @@ TEST_F(Library, OpensEachBoardWithItsIdentityAndStreamBuffers) {
   ASSERT_TRUE(first && second);
   EXPECT_EQ(first->queltoem.serialnumber, 4711);
   EXPECT_EQ(first->queltoem.cardtype, 5);
-  EXPECT_EQ(static_cast<std::uint32_t>(first->queltoem.drivermagic), emulator().board(0).drivermagic);
+  EXPECT_EQ(static_cast<std::uint32_t>(first->queltoem.drivermagic),
+            emulator().board(0).drivermagic);
   EXPECT_STREQ(second->queltoem.devicename, "/dev/tsln0");
   EXPECT_EQ(second->queltoem.serialnumber, 9);
 

@@ -22,8 +22,10 @@ class Memory : public NodeTest {
     request.command = command;
     request.index = index;
     int answered = answer(fd, HL_CMD_MAPMEM, request);
-    if (reply) *reply = answered;
-    else EXPECT_EQ(answered, 0) << "command " << command;
+    if (reply)
+      *reply = answered;
+    else
+      EXPECT_EQ(answered, 0) << "command " << command;
     return request;
   }
   int fd = -1;
@@ -80,7 +82,9 @@ TEST_F(Memory, AStreamBufferMirrorReadsAcrossItsEnd) {
       ops->mmap(nullptr, 2 * size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
   ASSERT_NE(reserved, MAP_FAILED);
   for (std::uint8_t* copy : {reserved, reserved + size})
-    ASSERT_EQ(ops->mmap(copy, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, 0x84000000), copy);
+    ASSERT_EQ(
+        ops->mmap(copy, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, 0x84000000),
+        copy);
   std::span<std::uint8_t> board = emulator().board(0).region(Region::streambuffer, 1);
   board[0] = 0xA0;
   board[size - 1] = 0xA1;
@@ -95,11 +99,14 @@ TEST_F(Memory, MappingsOutsideARegionAreRefused) {
     off_t offset;
     std::size_t length;
   };
-  for (Case c : {Case{"between regions", 0x30000000, 4096}, Case{"past the status area", 0x20000000, 128 * 1024},
-                 Case{"not on a page", 0x20000010, 4096}, Case{"a buffer the board lacks", 0x88000000, 4096},
-                 Case{"nothing", 0x20000000, 0}}) {
+  for (Case c :
+       {Case{"between regions", 0x30000000, 4096},
+        Case{"past the status area", 0x20000000, 128 * 1024},
+        Case{"not on a page", 0x20000010, 4096}, Case{"a buffer the board lacks", 0x88000000, 4096},
+        Case{"nothing", 0x20000000, 0}}) {
     errno = 0;
-    EXPECT_EQ(ops->mmap(nullptr, c.length, PROT_READ, MAP_SHARED, fd, c.offset), MAP_FAILED) << c.what;
+    EXPECT_EQ(ops->mmap(nullptr, c.length, PROT_READ, MAP_SHARED, fd, c.offset), MAP_FAILED)
+        << c.what;
     EXPECT_EQ(errno, ENXIO) << c.what;
   }
   EXPECT_EQ(ops->mmap(nullptr, 4096, PROT_READ, MAP_SHARED, fd + 100, 0), MAP_FAILED);

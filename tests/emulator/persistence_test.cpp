@@ -146,8 +146,7 @@ TEST_P(DamagedFile, IsReportedAndTheBoardStartsErased) {
   EXPECT_EQ(later.text(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DamagedFile, ::testing::ValuesIn(damages),
-                         quelt::test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedFile, ::testing::ValuesIn(damages), quelt::test::CaseName());
 
 TEST_F(Persistence, TheRegistersAPartKeepsAcrossPowerSurviveTheRun) {
   {

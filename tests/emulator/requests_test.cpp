@@ -191,9 +191,11 @@ TEST_F(Requests, GenericAnswersZerosOtherModelsRefuseWhatNobodyKnows) {
     ASSERT_EQ(ops->ioctl(fd, 0, record.data()), 0);
     if (node == std::string_view("/dev/dremlo0")) {
       EXPECT_EQ(header_of(record.data()).cmd_reply, 0u);
-      EXPECT_EQ(std::vector<std::uint8_t>(record.begin() + 16, record.end()), std::vector<std::uint8_t>(16, 0));
+      EXPECT_EQ(std::vector<std::uint8_t>(record.begin() + 16, record.end()),
+                std::vector<std::uint8_t>(16, 0));
     } else {
-      EXPECT_EQ(header_of(record.data()).cmd_reply, static_cast<std::uint32_t>(HL_ERROR_NOTIMPLEMENTED));
+      EXPECT_EQ(header_of(record.data()).cmd_reply,
+                static_cast<std::uint32_t>(HL_ERROR_NOTIMPLEMENTED));
     }
   }
 }

@@ -57,7 +57,8 @@ TEST_F(NamedConstants, OpenProgramsAreSentAsGiven) {
 TEST_F(NamedConstants, OnlyTheUpdaterProgramOpensWithAnotherDriverVersion) {
   start("generic:driverversion=5.0.0.0");
   hl_handle* handle = nullptr;
-  EXPECT_EQ(hl_openex(&handle, "PCI", HL_OPENPROGRAM_APPLICATION, 0, 0, 0), HL_ERROR_DRIVER_MISMATCH);
+  EXPECT_EQ(hl_openex(&handle, "PCI", HL_OPENPROGRAM_APPLICATION, 0, 0, 0),
+            HL_ERROR_DRIVER_MISMATCH);
   EXPECT_EQ(handle, nullptr);
   ASSERT_EQ(hl_openex(&handle, "PCI", HL_OPENPROGRAM_UPDATER, 0, 0, 0), HL_OK);
   hl_close(handle);

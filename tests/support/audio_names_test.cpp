@@ -27,15 +27,23 @@ TEST(AudioNames, Parsers) {
   expect_parses(inputs, hl_support_string2audioinput);
 
   const Parse channels[] = {
-      {"No Audio", 0},        {"NOAUDIO", 0},          {"8 Stereo Channels", 0x600000},
-      {"1CH", 0x400000},      {"AUDIO2CH", 0x800000},  {"4CH", 0xC00000},
-      {"AUDIO6CH", 0x200000}, {"8CH", 0x600000},       {"noaudio", -1},
-      {"8ch", -1},            {"16CH", -1},            {"", -1},
+      {"No Audio", 0},
+      {"NOAUDIO", 0},
+      {"8 Stereo Channels", 0x600000},
+      {"1CH", 0x400000},
+      {"AUDIO2CH", 0x800000},
+      {"4CH", 0xC00000},
+      {"AUDIO6CH", 0x200000},
+      {"8CH", 0x600000},
+      {"noaudio", -1},
+      {"8ch", -1},
+      {"16CH", -1},
+      {"", -1},
   };
   expect_parses(channels, hl_support_string2audiochannels);
 
   const Parse frequencies[] = {{"48000", 48000}, {"48000 Hz", 48000}, {"96000 Hz", 96000},
-                               {"48000Hz", 0},   {"44100", 0},         {"", 0}};
+                               {"48000Hz", 0},   {"44100", 0},        {"", 0}};
   expect_parses(frequencies, hl_support_string2audiofreq);
 
   const Parse speeds[] = {{"1gb5", 1}, {"3GBA", 2}, {"3gbb", 3}, {"SDTV", 4},

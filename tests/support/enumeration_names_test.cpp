@@ -12,21 +12,21 @@ struct CodeText {
 
 TEST(EnumerationNames, DeviceTypes) {
   const CodeText cases[] = {
-      {26, "Velora HDMI"}, {0, "Unknown"},       {30, "Unknown card"}, {32, "Unknown card"},
-      {-1, "Unknown card"}, {31, "Brevi3"},      {1, "Harlo-1"},       {4, "FeltoVideo-RGB"},
-      {25, "Velora LT"},   {29, "DremloLT"},     {23, "BreviX"},       {0x7FFFFFFF, "Unknown card"},
+      {26, "Velora HDMI"},  {0, "Unknown"},   {30, "Unknown card"}, {32, "Unknown card"},
+      {-1, "Unknown card"}, {31, "Brevi3"},   {1, "Harlo-1"},       {4, "FeltoVideo-RGB"},
+      {25, "Velora LT"},    {29, "DremloLT"}, {23, "BreviX"},       {0x7FFFFFFF, "Unknown card"},
   };
   for (const auto& c : cases) EXPECT_STREQ(hl_support_devtype2string(c.code), c.text) << c.code;
 }
 
 TEST(EnumerationNames, SmallEnumerations) {
-  const CodeText devmodes[] = {{10, "Unknown"}, {-1, "Unknown"}, {0, "Unknown"}, {1, "Black"},
-                               {5, "VtrLoad"},  {9, "Colorbar"}};
+  const CodeText devmodes[] = {{10, "Unknown"}, {-1, "Unknown"}, {0, "Unknown"},
+                               {1, "Black"},    {5, "VtrLoad"},  {9, "Colorbar"}};
   for (const auto& c : devmodes) EXPECT_STREQ(hl_support_devmode2string(c.code), c.text) << c.code;
 
   const CodeText channels[] = {
-      {0, "disconnected"}, {int(0x80000000), "out"},  {int(0x80000001), "in"},
-      {int(0x80000100), "out2"}, {int(0x80000101), "in2"}, {1, "unknown"},
+      {0, "disconnected"},          {int(0x80000000), "out"}, {int(0x80000001), "in"},
+      {int(0x80000100), "out2"},    {int(0x80000101), "in2"}, {1, "unknown"},
       {int(0x80000002), "unknown"}, {0x101, "unknown"},
   };
   for (const auto& c : channels) EXPECT_STREQ(hl_support_channel2string(c.code), c.text) << c.code;
@@ -37,9 +37,10 @@ TEST(EnumerationNames, SmallEnumerations) {
     EXPECT_STREQ(hl_support_memorymode2string(c.code), c.text) << c.code;
 
   const CodeText sync_labels[] = {
-      {0, "Freerun"}, {1, "Video In"}, {2, "Ref In"},  {3, "Ref In"},  {7, "Ref In"},
-      {8, "Ref In"},  {0x10002, "Ref In"}, {0x100000, "Freerun"}, {4, "unknown"},
-      {5, "unknown"}, {6, "unknown"}, {9, "unknown"}, {10, "unknown"}, {0xFFFF, "unknown"},
+      {0, "Freerun"},  {1, "Video In"},     {2, "Ref In"},       {3, "Ref In"},
+      {7, "Ref In"},   {8, "Ref In"},       {0x10002, "Ref In"}, {0x100000, "Freerun"},
+      {4, "unknown"},  {5, "unknown"},      {6, "unknown"},      {9, "unknown"},
+      {10, "unknown"}, {0xFFFF, "unknown"},
   };
   for (const auto& c : sync_labels)
     EXPECT_STREQ(hl_support_syncmode2guistring(c.code), c.text) << c.code;
@@ -47,8 +48,14 @@ TEST(EnumerationNames, SmallEnumerations) {
 
 TEST(EnumerationNames, PresetLettersInFixedOrder) {
   const CodeText cases[] = {
-      {0xFFF, "VT123456789abcdefgK"}, {0x20, ""}, {0, ""}, {0x18, "TK"},
-      {0x19, "VTK"}, {0x802, "12fg"}, {0x7FFFF000, ""}, {-1, "VT123456789abcdefgK"},
+      {0xFFF, "VT123456789abcdefgK"},
+      {0x20, ""},
+      {0, ""},
+      {0x18, "TK"},
+      {0x19, "VTK"},
+      {0x802, "12fg"},
+      {0x7FFFF000, ""},
+      {-1, "VT123456789abcdefgK"},
   };
   for (const auto& c : cases) EXPECT_EQ(preset_text(c.code), c.text) << c.code;
 }
@@ -58,8 +65,9 @@ TEST(EnumerationNames, PresetParse) {
     const char* text;
     int preset;
   } const cases[] = {
-      {"Vt12", 0x13}, {"S", 0x20}, {"s", 0x20}, {"D", 0},     {"", 0},        {"VX", -1},
-      {"A", -1},      {"E", -1},   {"d", 0x400}, {"1212", 0x2}, {"K12V", 0xB}, {"V12K", 0xB},
+      {"Vt12", 0x13}, {"S", 0x20},         {"s", 0x20},   {"D", 0},
+      {"", 0},        {"VX", -1},          {"A", -1},     {"E", -1},
+      {"d", 0x400},   {"1212", 0x2},       {"K12V", 0xB}, {"V12K", 0xB},
       {"vtk", 0x19},  {"9abcdefg", 0xF00}, {"12X34", -1}, {"V ", -1},
   };
   for (const auto& c : cases) {

@@ -18,7 +18,7 @@ TEST(IomodeNames, Texts) {
       {0x408100, "YUV422RGB/601"},
       {0x1018100, "YUV422/HEAD/CLIPRGB"},
       {0x2A8009, "RGB/12/FULL/274YUV422/FULL"},
-      {0x100, "YUV422"},                       // a second format without bit 15 is not shown
+      {0x100, "YUV422"},  // a second format without bit 15 is not shown
       {0xFF00 | 4, "RGBAunknown"},
       {0x20000 | 0x80000 | 6, "RGBA_SHIFT2/FULL/274"},
   };
@@ -49,7 +49,7 @@ TEST(IomodeNames, Parse) {
       {"/RGB", -1},
       {"/HEAD", 0x10000},  // an empty first field is YUV422
       {"/", 0},
-      {"/12", -1},         // but takes no depth field
+      {"/12", -1},  // but takes no depth field
       {"//HEAD", -1},
       {"RGB//HEAD", -1},
       {"RGB/clip", -1},
@@ -75,14 +75,17 @@ TEST(IomodeNames, SpellingsRoundTrip) {
     const char* text;
     int format;
   } const spellings[] = {
-      {"YUV422", 0},       {"YUV", 0},          {"", 0},               {"RGB", 1},
-      {"YUV444", 2},       {"YUV422A", 3},      {"RGBA", 4},           {"YUV444A", 5},
-      {"RGBA_SHIFT2", 6},  {"RGBA/12", 6},      {"YUV422_12", 7},      {"YUV422/12", 7},
-      {"YUV/12", 7},       {"YUV444_12", 8},    {"YUV444/12", 8},      {"RGB_12", 9},
-      {"RGB/12", 9},       {"YUV422STEREO", 10}, {"XYZ", 11},          {"RGB_8", 12},
-      {"RGB/8", 12},       {"XYZ_12", 13},      {"XYZ/12", 13},        {"YCC422", 14},
-      {"YCC", 15},         {"YCC_12", 16},      {"YCC/12", 16},        {"RGBA_8", 17},
-      {"RGBA/8", 17},      {"YUV422A_12", 18},  {"YUV422A/12", 18},
+      {"YUV422", 0},      {"YUV", 0},       {"", 0},
+      {"RGB", 1},         {"YUV444", 2},    {"YUV422A", 3},
+      {"RGBA", 4},        {"YUV444A", 5},   {"RGBA_SHIFT2", 6},
+      {"RGBA/12", 6},     {"YUV422_12", 7}, {"YUV422/12", 7},
+      {"YUV/12", 7},      {"YUV444_12", 8}, {"YUV444/12", 8},
+      {"RGB_12", 9},      {"RGB/12", 9},    {"YUV422STEREO", 10},
+      {"XYZ", 11},        {"RGB_8", 12},    {"RGB/8", 12},
+      {"XYZ_12", 13},     {"XYZ/12", 13},   {"YCC422", 14},
+      {"YCC", 15},        {"YCC_12", 16},   {"YCC/12", 16},
+      {"RGBA_8", 17},     {"RGBA/8", 17},   {"YUV422A_12", 18},
+      {"YUV422A/12", 18},
   };
   for (const auto& s : spellings) EXPECT_EQ(iomode_of(s.text), s.format) << "'" << s.text << "'";
   for (int format = 0; format <= 18; ++format)

@@ -10,8 +10,8 @@
 
 // gcc names its sanitizers in macros, clang answers __has_feature.
 #if defined(__has_feature)
-#define QUELT_CLANG_SANITIZER                                                   \
-  (__has_feature(address_sanitizer) || __has_feature(thread_sanitizer) ||      \
+#define QUELT_CLANG_SANITIZER                                             \
+  (__has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
    __has_feature(memory_sanitizer) || __has_feature(hwaddress_sanitizer))
 #else
 #define QUELT_CLANG_SANITIZER 0

@@ -13,11 +13,20 @@ TEST(SyncNames, SyncModeTexts) {
     unsigned word;
     const char* text;
   } const cases[] = {
-      {0, "internal"},           {0x100001, "sdtv-external"},    {0x30009, "hvttl hrvr"},
-      {0x40009, "hvttl"},        {9, "hvttl hfvf"},              {0x100009, "sdtv-hvttl hfvf"},
-      {10, "ltc"},               {6, "mode=6(00000006)"},        {0xFFFF, "mode=65535(0000ffff)"},
-      {0x100006, "mode=6(00100006)"}, {0xFFFFFFFF, "mode=65535(ffffffff)"},
-      {0x100003, "sdtv-genlock digital"}, {0x40002, "genlock analog"}, {11, "mode=11(0000000b)"},
+      {0, "internal"},
+      {0x100001, "sdtv-external"},
+      {0x30009, "hvttl hrvr"},
+      {0x40009, "hvttl"},
+      {9, "hvttl hfvf"},
+      {0x100009, "sdtv-hvttl hfvf"},
+      {10, "ltc"},
+      {6, "mode=6(00000006)"},
+      {0xFFFF, "mode=65535(0000ffff)"},
+      {0x100006, "mode=6(00100006)"},
+      {0xFFFFFFFF, "mode=65535(ffffffff)"},
+      {0x100003, "sdtv-genlock digital"},
+      {0x40002, "genlock analog"},
+      {11, "mode=11(0000000b)"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(syncmode_text(static_cast<int>(c.word)), c.text) << std::hex << c.word;
@@ -144,9 +153,20 @@ TEST(SyncNames, SyncOutputLevels) {
     const char* level;
     unsigned tenths;
   } const cases[] = {
-      {"4.1", 41},     {"0.29", 2},    {"1e1", 100},  {"25e-1", 25}, {"1.", 10},    {"0", 0},
-      {"0.05", 0},     {"1e", 10},     {"1e+", 10},   {"1E2", 1000}, {"0x10", 0},   {"2.5.5", 25},
-      {"0000000000000000000000000000000000001.8", 18}, {"1e-99999999999", 0},
+      {"4.1", 41},
+      {"0.29", 2},
+      {"1e1", 100},
+      {"25e-1", 25},
+      {"1.", 10},
+      {"0", 0},
+      {"0.05", 0},
+      {"1e", 10},
+      {"1e+", 10},
+      {"1E2", 1000},
+      {"0x10", 0},
+      {"2.5.5", 25},
+      {"0000000000000000000000000000000000001.8", 18},
+      {"1e-99999999999", 0},
       {"12.34e1", 1234},
   };
   for (const auto& c : cases)

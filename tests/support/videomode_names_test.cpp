@@ -13,12 +13,23 @@ TEST(VideomodeNames, Lookups) {
     unsigned word;
     const char* name;
   } const cases[] = {
-      {0, "PAL"},           {0x28, "SMPTE274/25I"}, {0x1013, "NTSC/29P"},
-      {0x13, "?"},          {0x6028, "SMPTE274/25I"}, {0x2050028, "SMPTE274/25I"},
-      {0x8000, "?"},        {0xFFFFFFFF, "?"},      {0x61, "?"},
-      {0x3F, "SMPTE296/24P"}, {0x103F, "SMPTE296/23P"}, {0x10FC, "QUADSDI_4096x2160/47P"},
-      {0x57, "VESA_640x480/60P"}, {0x1057, "VESA_640x480/59P"}, {0x8028, "?"},
-      {0x1000, "?"},        {0x9FFF, "?"},
+      {0, "PAL"},
+      {0x28, "SMPTE274/25I"},
+      {0x1013, "NTSC/29P"},
+      {0x13, "?"},
+      {0x6028, "SMPTE274/25I"},
+      {0x2050028, "SMPTE274/25I"},
+      {0x8000, "?"},
+      {0xFFFFFFFF, "?"},
+      {0x61, "?"},
+      {0x3F, "SMPTE296/24P"},
+      {0x103F, "SMPTE296/23P"},
+      {0x10FC, "QUADSDI_4096x2160/47P"},
+      {0x57, "VESA_640x480/60P"},
+      {0x1057, "VESA_640x480/59P"},
+      {0x8028, "?"},
+      {0x1000, "?"},
+      {0x9FFF, "?"},
   };
   for (const auto& c : cases)
     EXPECT_STREQ(hl_support_videomode2string(static_cast<int>(c.word)), c.name)

@@ -58,18 +58,26 @@ TEST(VideomodeParser, RastersAndRates) {
 
 TEST(VideomodeParser, PixelClocks) {
   const Case cases[] = {
-      {"SMPTE296/72P/89MHZ", 0x33}, {"SMPTE296/72P/74MHZ", 0x31}, {"SMPTE296/71P/89MHZ", 0x34},
-      {"SMPTE296/71P/74MHZ", 0x32}, {"SMPTE296/24P/30MHZ", 0x3E}, {"SMPTE296/24P/74MHZ", 0x3F},
-      {"SMPTE296/24P/89MHZ", fails}, {"SMPTE296/89MHZ", fails},  {"SMPTE296/60P/74MHZ", fails},
-      {"SMPTE296/72P/89MHZ/10B", 0x2000033}, {"SMPTE296/72P/10B", 0x2000031},
+      {"SMPTE296/72P/89MHZ", 0x33},    {"SMPTE296/72P/74MHZ", 0x31},
+      {"SMPTE296/71P/89MHZ", 0x34},    {"SMPTE296/71P/74MHZ", 0x32},
+      {"SMPTE296/24P/30MHZ", 0x3E},    {"SMPTE296/24P/74MHZ", 0x3F},
+      {"SMPTE296/24P/89MHZ", fails},   {"SMPTE296/89MHZ", fails},
+      {"SMPTE296/60P/74MHZ", fails},   {"SMPTE296/72P/89MHZ/10B", 0x2000033},
+      {"SMPTE296/72P/10B", 0x2000031},
   };
   expect_parses(cases);
 }
 
 TEST(VideomodeParser, NumericRasters) {
   const Case cases[] = {
-      {"123", 0x7B},         {"12abc/RGB", 0xB000C}, {"0x10", 0},           {"010", 10},
-      {"-5", fails},         {"0/25I", fails},       {"4294967295", fails}, {"4294967296", 0},
+      {"123", 0x7B},
+      {"12abc/RGB", 0xB000C},
+      {"0x10", 0},
+      {"010", 10},
+      {"-5", fails},
+      {"0/25I", fails},
+      {"4294967295", fails},
+      {"4294967296", 0},
       {"4294967294", 0xFFFFFFFE},
       // Beyond 64 bits the value stops at the largest signed one, whose low word is all ones.
       {"99999999999999999999", fails},
@@ -118,9 +126,15 @@ TEST(VideomodeParser, LongFieldsAreCut) {
 
 TEST(VideomodeParser, ModifiersAfterAnOffset) {
   const Case cases[] = {
-      {"PAL/10B", 0x2000000}, {"PAL//10B", 0x2000000}, {"PAL", 0},    {"PAL/", 0},
-      {"PAL///", 0},          {"PAL/25I", fails},      {"PAL/10B/RGB", 0x20B0000},
-      {"PAL/SMPTE274", fails}, {"PAL/10B//RGB", fails},
+      {"PAL/10B", 0x2000000},
+      {"PAL//10B", 0x2000000},
+      {"PAL", 0},
+      {"PAL/", 0},
+      {"PAL///", 0},
+      {"PAL/25I", fails},
+      {"PAL/10B/RGB", 0x20B0000},
+      {"PAL/SMPTE274", fails},
+      {"PAL/10B//RGB", fails},
   };
   expect_parses(cases, 3);
   EXPECT_EQ(videomode_of("PAL/10B", 4), 0x2000000);
@@ -139,9 +153,9 @@ TEST(VideomodeParser, RefusesPositionsOutsideTheText) {
 
 bool refused_by_parser(std::string_view name) {
   constexpr std::string_view families[] = {
-      "ANALOG_1920x1080/", "ARRI_1920x1080/",   "HDCAM-SRx2/",        "LCD_3840x2400/",
+      "ANALOG_1920x1080/", "ARRI_1920x1080/",    "HDCAM-SRx2/",        "LCD_3840x2400/",
       "LCD_1920x1200/",    "QUADDVI_3840x2160/", "QUADDVI_4096x2160/", "SONY2K_2048x1556/",
-      "WXGA_1366x768/",    "FILM2K_2048x858/",  "FILM2K_1998x1080/",  "FILM2K_2048x1744/",
+      "WXGA_1366x768/",    "FILM2K_2048x858/",   "FILM2K_1998x1080/",  "FILM2K_2048x1744/",
   };
   constexpr std::string_view names[] = {
       "1980x1152_25I/25I", "VESA_1600x1200/30I", "VESA_1600x1200/29I",

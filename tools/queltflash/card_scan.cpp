@@ -54,10 +54,9 @@ CardResult update_card(bs_handle* pbs, unsigned int index, ScanResult& scan) {
 
 }  // namespace
 
-bool visit_cards(bs_handle* pbs, const Options& o,
-                 const std::function<bool(unsigned int index)>& opened,
-                 const std::function<void(unsigned int index, int error, const char* step)>&
-                     unreadable) {
+bool visit_cards(
+    bs_handle* pbs, const Options& o, const std::function<bool(unsigned int index)>& opened,
+    const std::function<void(unsigned int index, int error, const char* step)>& unreadable) {
   for (unsigned int index = 0; index < card_indices; ++index) {
     if (o.card_id >= 0 && static_cast<unsigned int>(o.card_id) != index) continue;
     const char* step = nullptr;

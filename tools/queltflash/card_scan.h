@@ -14,10 +14,9 @@ namespace queltflash {
 // was identified while it is open in pbs (false ends the walk), and `unreadable` with each
 // card that was found but could not be read, after naming it on standard error. Returns false
 // when the walk ended because the driver lacks its resources.
-bool visit_cards(bs_handle* pbs, const Options& options,
-                 const std::function<bool(unsigned int index)>& opened,
-                 const std::function<void(unsigned int index, int error, const char* step)>&
-                     unreadable);
+bool visit_cards(
+    bs_handle* pbs, const Options& options, const std::function<bool(unsigned int index)>& opened,
+    const std::function<void(unsigned int index, int error, const char* step)>& unreadable);
 
 enum class CardOutcome { updated, skipped, declined, failed };
 

@@ -32,8 +32,8 @@ int dump_configuration(const char* filename) {
 bs_handle* create_handle(const Options& o) {
   bs_handle* pbs = nullptr;
   bs_file_report report{};
-  const int res = o.config_file ? bs_init_report(&pbs, o.config_file, &report)
-                                : bs_init_data(&pbs, nullptr, 0);
+  const int res =
+      o.config_file ? bs_init_report(&pbs, o.config_file, &report) : bs_init_data(&pbs, nullptr, 0);
   if (res == HL_OK) return pbs;
   if (o.config_file) report_load_failure(o.config_file, res, report);
   bs_free(pbs);

@@ -56,8 +56,8 @@ void note_error(Options& o, std::string message) {
 
 // The value of -c or -s into `field`, or the usage error.
 template <class T>
-void take_number(Options& o, std::string_view option, std::string_view text,
-                 std::optional<T> value, T& field) {
+void take_number(Options& o, std::string_view option, std::string_view text, std::optional<T> value,
+                 T& field) {
   if (value)
     field = *value;
   else

@@ -55,8 +55,8 @@ void write_pid(int fd) {
 }
 
 void cannot_use(const std::string& path, const char* why) {
-  std::fprintf(stderr, "Cannot use the lock file '%s': %s; not touching any board.\n",
-               path.c_str(), why);
+  std::fprintf(stderr, "Cannot use the lock file '%s': %s; not touching any board.\n", path.c_str(),
+               why);
 }
 
 }  // namespace

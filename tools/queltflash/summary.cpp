@@ -27,8 +27,7 @@ void print_summary(const ScanResult& scan) {
   std::fflush(stdout);
   std::fprintf(stderr, "Summary:\n");
   for (const CardResult& card : scan.cards) {
-    const std::string serial =
-        card.serial_known ? ", s/n " + std::to_string(card.serial) : "";
+    const std::string serial = card.serial_known ? ", s/n " + std::to_string(card.serial) : "";
     std::fprintf(stderr, "  card %u%s: %s\n", card.index, serial.c_str(),
                  outcome_text(card).c_str());
   }

@@ -73,7 +73,8 @@ int gather_images(bs_device_setup* psetup, unsigned int first, unsigned int last
 void announce(const bs_handle* pbs, unsigned int version) {
   std::printf("Upgrading card s/n %d to firmware %s. This may take several minutes.\n", pbs->serial,
               quelt::support::version_text(version).c_str());
-  std::printf("Please make sure the computer is NOT powered down during the upgrade procedure.\n\n");
+  std::printf(
+      "Please make sure the computer is NOT powered down during the upgrade procedure.\n\n");
 }
 
 int program_chip(bs_handle* pbs, ChipImage& image) {

@@ -22,7 +22,8 @@ namespace quelt::brevix {
 // The linked bytes between a start and an end symbol.
 inline std::span<const unsigned char> linked_image(const unsigned char* start,
                                                    const unsigned char* end) {
-  const auto length = reinterpret_cast<std::uintptr_t>(end) - reinterpret_cast<std::uintptr_t>(start);
+  const auto length =
+      reinterpret_cast<std::uintptr_t>(end) - reinterpret_cast<std::uintptr_t>(start);
   return {start, static_cast<std::size_t>(length)};
 }
 

@@ -23,7 +23,8 @@ int answer_debugdump(Board& board, Exchange& exchange) {
   auto* record = exchange.as<orvel_debugdump>();
   if (record == nullptr) return HL_ERROR_PARAMETER;
   std::string& text = debug_text(board, record->debugid);
-  const std::size_t size = std::min<std::size_t>({record->size, sizeof record->buffer, text.size()});
+  const std::size_t size =
+      std::min<std::size_t>({record->size, sizeof record->buffer, text.size()});
   std::memcpy(record->buffer, text.data(), size);
   text.erase(0, size);
   record->size = static_cast<std::uint32_t>(size);

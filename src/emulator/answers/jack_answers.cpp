@@ -25,14 +25,16 @@ int find_by_name(const JackState& state, orvel_jack& record) {
 }
 
 std::uint32_t jacks_reported(const JackState& state) {
-  return state.reported_jacks != 0 ? state.reported_jacks : static_cast<std::uint32_t>(state.jacks.size());
+  return state.reported_jacks != 0 ? state.reported_jacks
+                                   : static_cast<std::uint32_t>(state.jacks.size());
 }
 
 // Sizes that follow from a jack's share of the memory, given in percent or in bytes.
 void describe(const JackState& state, orvel_jackmemory_entry& entry) {
   if (entry.usage_percent != 0) {
     const auto percent = std::min(entry.usage_percent, full_percent);
-    entry.usage_bytes = static_cast<std::uint32_t>(std::uint64_t{state.frame_memory_bytes} * percent / 100);
+    entry.usage_bytes =
+        static_cast<std::uint32_t>(std::uint64_t{state.frame_memory_bytes} * percent / 100);
   }
   entry.info_videosize = state.frame_bytes;
   entry.info_audiosize = state.audio_bytes;
@@ -59,7 +61,8 @@ int answer_jack(Board& board, Exchange& exchange) {
   if (jack == nullptr) return HL_ERROR_JACK_INVALID;
   switch (record->command) {
     case HL_JACKCMD_NAME:
-      std::memcpy(record->string, jack->name.data(), std::min(jack->name.size(), sizeof(record->string)));
+      std::memcpy(record->string, jack->name.data(),
+                  std::min(jack->name.size(), sizeof(record->string)));
       return HL_OK;
     case HL_JACKCMD_OPTION_SET:
       state.options[{record->jack, record->option}] = record->value;
@@ -108,7 +111,8 @@ int answer_jack_matrix(Board& board, Exchange& exchange) {
       return HL_OK;
     case HL_JACKMATRIX_READ: {
       const auto found = state.matrices.find(record->jack);
-      const orvel_jack_matrix stored = found != state.matrices.end() ? found->second : orvel_jack_matrix{};
+      const orvel_jack_matrix stored =
+          found != state.matrices.end() ? found->second : orvel_jack_matrix{};
       std::ranges::copy(stored.matrix, record->matrix);
       record->matrixtype_source = stored.matrixtype_source;
       record->matrixtype_dest = stored.matrixtype_dest;

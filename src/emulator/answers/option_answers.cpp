@@ -104,7 +104,8 @@ int answer_menu(Board& board, Exchange& exchange) {
   if (found == state.menu.end()) return HL_ERROR_PARAMETER;
   const MenuEntry& entry = found->second;
   // A label of 64 characters fills the field without a terminator, as a driver may.
-  std::memcpy(record->label, entry.label.data(), std::min(entry.label.size(), sizeof(record->label)));
+  std::memcpy(record->label, entry.label.data(),
+              std::min(entry.label.size(), sizeof(record->label)));
   record->value = value_in(state.current, entry.option);
   record->mask = entry.mask;
   return HL_OK;

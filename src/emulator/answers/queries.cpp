@@ -11,11 +11,16 @@ namespace {
 
 std::optional<std::uint32_t> identity_query(const Board& board, std::uint32_t code) {
   switch (code) {
-    case HL_QUERY_DRIVERVERSION: return board.driverversion;
-    case HL_QUERY_DEVTYPE: return board.devtype;
-    case HL_QUERY_HW_EPLDVERSION: return board.epld;
-    case HL_QUERY_SERIALNUMBER: return board.serial;
-    default: return std::nullopt;
+    case HL_QUERY_DRIVERVERSION:
+      return board.driverversion;
+    case HL_QUERY_DEVTYPE:
+      return board.devtype;
+    case HL_QUERY_HW_EPLDVERSION:
+      return board.epld;
+    case HL_QUERY_SERIALNUMBER:
+      return board.serial;
+    default:
+      return std::nullopt;
   }
 }
 

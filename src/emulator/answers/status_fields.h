@@ -12,15 +12,16 @@
 
 namespace quelt::emu {
 
-#define FIELD(record, name) RecordField{#name, offsetof(record, name)}
+#define FIELD(record, name) \
+  RecordField { #name, offsetof(record, name) }
 
 inline constexpr std::array video_fields = {
-    FIELD(orvel_video, flags),      FIELD(orvel_video, mode),      FIELD(orvel_video, sync),
-    FIELD(orvel_video, hdelay),     FIELD(orvel_video, vdelay),    FIELD(orvel_video, xsize),
-    FIELD(orvel_video, ysize),      FIELD(orvel_video, nbits),     FIELD(orvel_video, genlock),
-    FIELD(orvel_video, format),     FIELD(orvel_video, fps),       FIELD(orvel_video, interlace),
-    FIELD(orvel_video, iomode),     FIELD(orvel_video, dropframe), FIELD(orvel_video, syncout),
-    FIELD(orvel_video, segmented),  FIELD(orvel_video, rasterid),  FIELD(orvel_video, syncstate),
+    FIELD(orvel_video, flags),     FIELD(orvel_video, mode),      FIELD(orvel_video, sync),
+    FIELD(orvel_video, hdelay),    FIELD(orvel_video, vdelay),    FIELD(orvel_video, xsize),
+    FIELD(orvel_video, ysize),     FIELD(orvel_video, nbits),     FIELD(orvel_video, genlock),
+    FIELD(orvel_video, format),    FIELD(orvel_video, fps),       FIELD(orvel_video, interlace),
+    FIELD(orvel_video, iomode),    FIELD(orvel_video, dropframe), FIELD(orvel_video, syncout),
+    FIELD(orvel_video, segmented), FIELD(orvel_video, rasterid),  FIELD(orvel_video, syncstate),
 };
 
 inline constexpr std::array master_fields = {
@@ -37,21 +38,33 @@ inline constexpr std::array master_fields = {
 };
 
 inline constexpr std::array memory_fields = {
-    FIELD(orvel_memoryinfo, inpoint),        FIELD(orvel_memoryinfo, outpoint),
-    FIELD(orvel_memoryinfo, nframes),        FIELD(orvel_memoryinfo, position),
-    FIELD(orvel_memoryinfo, speed),          FIELD(orvel_memoryinfo, speedbase),
-    FIELD(orvel_memoryinfo, compression),    FIELD(orvel_memoryinfo, xsize),
-    FIELD(orvel_memoryinfo, ysize),          FIELD(orvel_memoryinfo, framesize),
-    FIELD(orvel_memoryinfo, memorysize_low), FIELD(orvel_memoryinfo, memorysize_high),
-    FIELD(orvel_memoryinfo, format),         FIELD(orvel_memoryinfo, nbits),
-    FIELD(orvel_memoryinfo, fps),            FIELD(orvel_memoryinfo, interlace),
-    FIELD(orvel_memoryinfo, preset),         FIELD(orvel_memoryinfo, dropframe),
-    FIELD(orvel_memoryinfo, achannels),      FIELD(orvel_memoryinfo, afrequency),
+    FIELD(orvel_memoryinfo, inpoint),
+    FIELD(orvel_memoryinfo, outpoint),
+    FIELD(orvel_memoryinfo, nframes),
+    FIELD(orvel_memoryinfo, position),
+    FIELD(orvel_memoryinfo, speed),
+    FIELD(orvel_memoryinfo, speedbase),
+    FIELD(orvel_memoryinfo, compression),
+    FIELD(orvel_memoryinfo, xsize),
+    FIELD(orvel_memoryinfo, ysize),
+    FIELD(orvel_memoryinfo, framesize),
+    FIELD(orvel_memoryinfo, memorysize_low),
+    FIELD(orvel_memoryinfo, memorysize_high),
+    FIELD(orvel_memoryinfo, format),
+    FIELD(orvel_memoryinfo, nbits),
+    FIELD(orvel_memoryinfo, fps),
+    FIELD(orvel_memoryinfo, interlace),
+    FIELD(orvel_memoryinfo, preset),
+    FIELD(orvel_memoryinfo, dropframe),
+    FIELD(orvel_memoryinfo, achannels),
+    FIELD(orvel_memoryinfo, afrequency),
 };
 
 inline constexpr std::array version_fields = {
-    FIELD(orvel_version, cardoptions), FIELD(orvel_version, cardversion),
-    FIELD(orvel_version, loaderror),   FIELD(orvel_version, devmode),
+    FIELD(orvel_version, cardoptions),
+    FIELD(orvel_version, cardversion),
+    FIELD(orvel_version, loaderror),
+    FIELD(orvel_version, devmode),
 };
 
 #undef FIELD

@@ -84,7 +84,8 @@ void VtrMaster::advance() {
   timetick += tick_step;
   if (error_at && reads >= error_at->read) error = error_at->error;
   if (mode == vtr_seeking && cue_left_ > 0 && --cue_left_ == 0) mode = vtr_cued;
-  if (mode == vtr_playing || mode == vtr_recording) position += static_cast<std::int64_t>(tick_step);
+  if (mode == vtr_playing || mode == vtr_recording)
+    position += static_cast<std::int64_t>(tick_step);
   if (editing && timetick >= edittick + nframes) {
     editing = false;
     mode = vtr_stopped;

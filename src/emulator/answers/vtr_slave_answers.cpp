@@ -29,7 +29,8 @@ void stamp_time(Record& record, const VtrSlaveState& state) {
 std::vector<orvel_slaveinfolist_entry> VtrSlaveState::default_displaylist() {
   std::vector<orvel_slaveinfolist_entry> list;
   for (std::int32_t frame = 98; frame <= 100; ++frame) {
-    list.push_back({.frame = frame, .speed = 65536, .preset = 0x7, .apreset = 0xFF, .clipid_low = 1});
+    list.push_back(
+        {.frame = frame, .speed = 65536, .preset = 0x7, .apreset = 0xFF, .clipid_low = 1});
   }
   return list;
 }
@@ -37,7 +38,8 @@ std::vector<orvel_slaveinfolist_entry> VtrSlaveState::default_displaylist() {
 int answer_slave_mode(Board& board, Exchange& exchange) {
   auto* record = exchange.as<orvel_slave>();
   if (record == nullptr) return HL_ERROR_PARAMETER;
-  if (record->command != 0 && record->command != 2 && record->command != 3) return HL_ERROR_PARAMETER;
+  if (record->command != 0 && record->command != 2 && record->command != 3)
+    return HL_ERROR_PARAMETER;
   board.states.get<VtrSlaveState>().mode_command = record->command;
   return HL_OK;
 }

@@ -20,8 +20,8 @@ struct MachXO2::Command {
   };
   std::uint8_t opcode;
   Act act;
-  std::uint8_t bytes;  // of the reply or the data; LSC_READ_INCR_NV counts pages instead
-  bool configuration;  // needs configuration mode
+  std::uint8_t bytes;          // of the reply or the data; LSC_READ_INCR_NV counts pages instead
+  bool configuration;          // needs configuration mode
   std::uint64_t Setup::*busy;  // how long the device is busy afterwards; null: not at all
 };
 

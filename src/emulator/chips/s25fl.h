@@ -71,12 +71,12 @@ class S25fl {
     std::uint8_t config = 0;  // configuration register of a new chip
     // How long the chip stays busy, in nanoseconds: the data sheet's typical times. kForever
     // never ends.
-    std::uint64_t program_ns = 340000;       // page program, 512 bytes
-    std::uint64_t erase_ns = 520000000;      // sector erase, 256 KiB
-    std::uint64_t register_ns = 140000000;   // write registers
-    bool wren_ignored = false;  // the write enable latch never sets
-    bool fail_program = false;  // programs end with P_ERR
-    bool fail_erase = false;    // erases end with E_ERR
+    std::uint64_t program_ns = 340000;      // page program, 512 bytes
+    std::uint64_t erase_ns = 520000000;     // sector erase, 256 KiB
+    std::uint64_t register_ns = 140000000;  // write registers
+    bool wren_ignored = false;              // the write enable latch never sets
+    bool fail_program = false;              // programs end with P_ERR
+    bool fail_erase = false;                // erases end with E_ERR
   };
 
   // The chip's array, one erase sector at a time (each kSectorSize bytes, erased to 0xFF when
