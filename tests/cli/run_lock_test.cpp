@@ -82,6 +82,30 @@ TEST(QueltflashRunLock, AHeldLockKeepsEveryBoardUntouched) {
   EXPECT_EQ(dump.status, 0);
 }
 
+// The lock file outlives the run, and the next updater may be another user's: /run/lock is
+// shared by all. A file it may only read still takes the lock.
+TEST(QueltflashRunLock, TheLockFileServesEveryUser) {
+  namespace fs = std::filesystem;
+  ScratchDir locks;
+  fs::permissions(locks.path(), fs::perms::all | fs::perms::sticky_bit);
+  const auto lock = locks / "queltflash.lock";
+  Invocation inv;
+  inv.args = {"-a"};
+  inv.env = {{"QUELT_EMULATE", "velorahdmi:serial=1"}, {"QUELT_LOCK_DIR", locks.path()}};
+  const Outcome first = run_queltflash(inv);
+  EXPECT_EQ(first.status, 0);
+  EXPECT_EQ(fs::status(lock).permissions(), fs::perms(0666));
+
+  // As one that is not the file's owner sees it: as root the updater runs as nobody.
+  fs::permissions(lock, fs::perms(0444));
+  if (geteuid() == 0) inv.uid = 65534;
+  const Outcome other = run_queltflash(inv);
+  if (other.status == 124 || other.status == 127) GTEST_SKIP() << "cannot run it as nobody";
+  EXPECT_EQ(other.err, "");
+  EXPECT_EQ(other.out, banner + card_line(1) + updated(1) + "\n");
+  EXPECT_EQ(other.status, 0);
+}
+
 // Everyone may write into /tmp and /run/lock: a lock file that is a link or no regular file
 // is not used, and nothing is created through it.
 TEST(QueltflashRunLock, ALockFileThatIsNoPlainFileIsRefused) {

@@ -1,6 +1,7 @@
 #include "run_queltflash.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -69,6 +70,8 @@ struct Command {
   dup2(err, 2);
   // The program starts as from a shell, not with what this test process ignores.
   for (int sig : {SIGPIPE, SIGHUP, SIGINT, SIGTERM, SIGXFSZ}) signal(sig, SIG_DFL);
+  if (inv.uid && (setgroups(0, nullptr) != 0 || setgid(*inv.uid) != 0 || setuid(*inv.uid) != 0))
+    _exit(124);
   if (inv.file_size_limit) {
     const rlimit limit = {inv.file_size_limit, inv.file_size_limit};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);

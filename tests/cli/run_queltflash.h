@@ -33,6 +33,8 @@ struct Invocation {
   bool close_output = false;
   // RLIMIT_FSIZE of the program in bytes (ulimit -f); 0: inherited.
   unsigned long file_size_limit = 0;
+  // User and group id of the program; unset: the test's own. Needs a test run as root.
+  std::optional<unsigned> uid;
 };
 
 Outcome run_queltflash(const Invocation& invocation);

@@ -20,6 +20,11 @@ namespace {
 constexpr const char* lock_name = "queltflash.lock";
 constexpr const char* run_lock_dir = "/run/lock";
 constexpr const char* fallback_dir = "/tmp";
+// Every user's updater takes the same lock and writes its pid into it.
+constexpr mode_t lock_file_mode = 0666;
+// Never through a link: /tmp and /run/lock are writable by everyone. Non-blocking, so that a
+// pipe put in its place cannot hold the open up.
+constexpr int open_flags = O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
 // The holder writes its pid just after taking the lock; a reader that comes in between
 // looks again for a little while.
 constexpr int pid_reads = 20;
@@ -54,6 +59,26 @@ void write_pid(int fd) {
     static_cast<void>(ftruncate(fd, length));
 }
 
+// The lock file, opened for writing when it may be. An existing file is opened without
+// O_CREAT, which the kernel refuses on another user's file in a sticky folder; a file that
+// this user may only read still takes the lock, as flock needs no write access.
+int open_lock_file(const std::string& path, bool& writable) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    int fd = open(path.c_str(), O_RDWR | open_flags);
+    writable = fd >= 0;
+    if (fd < 0 && errno == EACCES) fd = open(path.c_str(), O_RDONLY | open_flags);
+    if (fd >= 0 || errno != ENOENT) return fd;
+    fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | open_flags, lock_file_mode);
+    if (fd >= 0) {
+      writable = true;
+      static_cast<void>(fchmod(fd, lock_file_mode));  // whatever the umask
+      return fd;
+    }
+    if (errno != EEXIST) return fd;  // else another updater created it just now
+  }
+  return -1;
+}
+
 void cannot_use(const std::string& path, const char* why) {
   std::fprintf(stderr, "Cannot use the lock file '%s': %s; not touching any board.\n", path.c_str(),
                why);
@@ -67,8 +92,8 @@ RunLock::~RunLock() {
 
 bool RunLock::acquire() {
   const std::string path = lock_path();
-  // Never through a link: /tmp and /run/lock are writable by everyone.
-  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  bool writable = false;
+  const int fd = open_lock_file(path, writable);
   if (fd < 0) {
     cannot_use(path, std::strerror(errno));
     return false;
@@ -88,7 +113,7 @@ bool RunLock::acquire() {
     close(fd);
     return false;
   }
-  write_pid(fd);
+  if (writable) write_pid(fd);
   fd_ = fd;
   return true;
 }

@@ -11,8 +11,8 @@ class RunLock {
   RunLock& operator=(const RunLock&) = delete;
 
   // Takes the lock in QUELT_LOCK_DIR, else /run/lock when it is writable, else /tmp, and
-  // writes this process's id into the file. false, with the reason on standard error, when
-  // another process holds it or the file cannot be used.
+  // writes this process's id into the file when it may write there. false, with the reason on
+  // standard error, when another process holds it or the file cannot be used.
   bool acquire();
 
  private:
