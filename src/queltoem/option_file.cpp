@@ -104,9 +104,20 @@ bool write_all(int fd, std::string_view text) {
   return true;
 }
 
+// What a rename replaces: the file a link points to, not the link.
+std::string link_target(const std::string& path) {
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (real == nullptr) return path;
+  std::string target(real);
+  std::free(real);
+  return target;
+}
+
 // Replaces the file in one step (temp file in the same folder, flushed, renamed over it), so a
-// crash leaves either the old or the new contents. An existing file keeps its mode.
-bool replace_file(const std::string& path, std::string_view text, mode_t new_mode) {
+// crash leaves either the old or the new contents. An existing file keeps its mode; a link
+// stays and its target is replaced.
+bool replace_file(const std::string& named, std::string_view text, mode_t new_mode) {
+  const std::string path = link_target(named);
   struct stat existing {};
   const bool exists = ::stat(path.c_str(), &existing) == 0;
   if (exists && ::access(path.c_str(), W_OK) != 0) return false;

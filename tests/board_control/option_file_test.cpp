@@ -164,6 +164,22 @@ TEST_F(OptionFileTest, FailedRewriteLeavesTheFileAsItWas) {
   EXPECT_TRUE(strays().empty());
 }
 
+// A user file kept elsewhere behind a link (with the other dotfiles) is rewritten where the
+// link points; the link stays a link.
+TEST_F(OptionFileTest, ALinkedFileIsRewrittenAtItsTarget) {
+  const fs::path dotfiles = dir_ / "dotfiles";
+  fs::create_directory(dotfiles);
+  put(dotfiles / "quelt.rc", "[card0]\n5=7\n");
+  chmod((dotfiles / "quelt.rc").c_str(), 0640);
+  fs::create_symlink(dotfiles / "quelt.rc", user_file());
+  EXPECT_EQ(hl_option_file_write(hl, 0, 5, 8), HL_OK);
+  EXPECT_TRUE(fs::is_symlink(user_file()));
+  EXPECT_EQ(text_of(dotfiles / "quelt.rc"), "[card0]\n5=8\n");
+  EXPECT_EQ(mode_of(dotfiles / "quelt.rc"), 0640u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dotfiles), fs::directory_iterator()), 1);
+  EXPECT_TRUE(strays().empty());
+}
+
 TEST_F(OptionFileTest, WriteRefusals) {
   EXPECT_EQ(hl_option_file_write(hl, 0, -1, 7), HL_ERROR_PARAMETER);
   setenv("HOME", (dir_ / "missing").c_str(), 1);
