@@ -262,7 +262,7 @@ constexpr std::array key_table = {
             {},
             "time of day",
             "BCD timecode that the board sends and receives"},
-    KeyDecl{"rtc", kAllModels, K::choice, 0, 0, "unset", "set",
+    KeyDecl{"rtc", kAllModels, K::choice, 0, 0, "unset|set", "set",
             "unset: the real-time clock has no valid time (226)"},
     KeyDecl{"firmware",
             kAllModels,
@@ -366,7 +366,7 @@ constexpr std::array key_table = {
             "a word of the board version record, by field name",
             is_status_field<3>},
     // Velora HDMI.
-    KeyDecl{"verify", kVelorahdmi, K::choice, 0, 0, "stale", "off",
+    KeyDecl{"verify", kVelorahdmi, K::choice, 0, 0, "stale|off", "off",
             "stale: the flash information keeps the old version after programming"},
     KeyDecl{"programtime",
             kVelorahdmi,

@@ -78,5 +78,15 @@ TEST_F(PlxBridgeTest, AWordWrittenWithoutWaitingForThePreviousIsLost) {
   EXPECT_EQ(bridge.commands_while_busy(), 2u);
 }
 
+TEST_F(PlxBridgeTest, TheDataBufferHoldsAReadWordOnlyOnceTheReadHasEnded) {
+  write_word(3, 0x13572468);
+  bridge.write(PlxBridge::kEepromData, 0xDEADBEEF);
+  bridge.write(PlxBridge::kEepromControl, 0x6000 | 3);
+  EXPECT_EQ(bridge.read(PlxBridge::kEepromData), 0xDEADBEEFu);  // read without waiting
+  clock.advance(bridge.setup().read_ns);
+  EXPECT_FALSE(busy());
+  EXPECT_EQ(bridge.read(PlxBridge::kEepromData), 0x13572468u);
+}
+
 }  // namespace
 }  // namespace quelt::emu

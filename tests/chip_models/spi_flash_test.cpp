@@ -203,6 +203,21 @@ TEST_F(SpiFlashTest, PageRoundTripSpreadsTheBufferOverAllChips) {
   EXPECT_EQ(seen, (Bytes{0x01, 0x02, 0x03, 0x04, 0x01, 0x02, 0x03, 0x05}));
 }
 
+TEST_F(SpiFlashTest, APageProgramThatRunsPastItsPageWrapsToThePageStart) {
+  S25fl& chip = ctl->chip(6);
+  Bytes data(S25fl::kPageSize, 0x11);
+  std::fill(data.begin() + S25fl::kPageSize / 2, data.end(), 0x22);
+  chip.instruction(S25fl::kWriteEnable, 0, 0);
+  chip.program(S25fl::kPageProgram4, 3 * S25fl::kPageSize + S25fl::kPageSize / 2, data);
+  settle();
+  Bytes pages(2 * S25fl::kPageSize);
+  chip.peek(3 * S25fl::kPageSize, pages);
+  Bytes expected(pages.size(), 0xFF);  // the next page is not touched
+  std::fill_n(expected.begin(), S25fl::kPageSize / 2, 0x22);
+  std::fill_n(expected.begin() + S25fl::kPageSize / 2, S25fl::kPageSize / 2, 0x11);
+  EXPECT_EQ(pages, expected);
+}
+
 TEST_F(SpiFlashTest, ImageLoadTouchesOnlyItsBytes) {
   ctl->load_image(S25fl::kSectorSize * 8, Bytes{1, 2, 3});
   EXPECT_EQ(ctl->image(S25fl::kSectorSize * 8, 4), (Bytes{1, 2, 3, 0xFF}));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/case_name.h"
+#include "emulator/config_keys.h"
 #include "emulator/emulate_config.h"
 #include "emulator/emulator.h"
 
@@ -51,8 +52,8 @@ constexpr Malformed malformed[] = {
     {"tarsel:bridge=0x1BA", "board 1: bridge \"0x1BA\" is not a number from 0 to 255"},
     {"generic:tickbase=-1", "board 1: tickbase \"-1\" is not a 64-bit number"},
     // Typos of a value: they would quietly switch a behaviour off.
-    {"velorahdmi:verify=stal", "board 1: verify \"stal\" is not stale"},
-    {"velorahdmi:verify=fresh", "board 1: verify \"fresh\" is not stale"},
+    {"velorahdmi:verify=stal", "board 1: verify \"stal\" is not stale or off"},
+    {"velorahdmi:verify=fresh", "board 1: verify \"fresh\" is not stale or off"},
     // Keys of another model, and keys of none.
     {"tarsel:verify=stale", "board 1: key \"verify\" is velorahdmi's, not tarsel's"},
     {"velorahdmi:bridge=0xCA", "board 1: key \"bridge\" is tarsel's, not velorahdmi's"},
@@ -89,6 +90,15 @@ TEST(EmulateConfig, AnUnknownKeyIsToldTheKeysOfItsModel) {
   EXPECT_NE(error.find(", verify"), std::string::npos) << error;
   EXPECT_NE(error.find(", video.<field>,"), std::string::npos) << error;
   EXPECT_EQ(error.find("bridge"), std::string::npos) << error;  // tarsel's
+}
+
+TEST(EmulateConfig, ChoicesTakeTheDefaultThatTheTableShows) {
+  for (const KeyDecl& key : declared_keys()) {
+    if (key.kind != KeyKind::choice) continue;
+    const std::string models = model_names(key.models);
+    const std::string model = models.substr(0, models.find(','));
+    EXPECT_EQ(check_key(model, key.name, key.fallback), "") << key.name;
+  }
 }
 
 TEST(EmulateConfig, FamiliesTakeTheFieldsOfTheirRecords) {

@@ -19,7 +19,14 @@ void PlxBridge::keep_busy(std::uint64_t ns) {
   busy_until_ = ns >= kForever - now ? kForever : now + ns;
 }
 
+void PlxBridge::settle() {
+  if (!reading_ || busy()) return;
+  data_ = *reading_;
+  reading_.reset();
+}
+
 std::uint32_t PlxBridge::read(std::uint32_t offset) {
+  settle();
   switch (offset) {
     case kRevision:
       return kBridgeClass | setup_.revision;
@@ -35,6 +42,7 @@ std::uint32_t PlxBridge::read(std::uint32_t offset) {
 }
 
 void PlxBridge::write(std::uint32_t offset, std::uint32_t value) {
+  settle();
   switch (offset) {
     case kRevision:
       break;  // read-only
@@ -68,7 +76,7 @@ void PlxBridge::command(std::uint32_t value) {
       keep_busy(setup_.write_ns);
       break;
     case kRead:
-      data_ = eeprom_word(word);
+      reading_ = eeprom_word(word);
       keep_busy(setup_.read_ns);
       break;
     default:

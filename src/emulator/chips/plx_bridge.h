@@ -1,11 +1,13 @@
 // The PLX PCI Express bridge's register space as far as the board's updater uses it: the
 // revision register and the serial EEPROM controller with its data buffer. As the controller
-// does, it drops a command written while one is in progress, and the EEPROM takes a write only
-// after the write enable latch was set, which every write clears.
+// does, it drops a command written while one is in progress, fills the data buffer with a read
+// word only when the read has ended, and the EEPROM takes a write only after the write enable
+// latch was set, which every write clears.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <span>
 
 #include "emulator/emulated_clock.h"
@@ -58,6 +60,8 @@ class PlxBridge {
  private:
   bool busy() const { return clock_->now_ns() < busy_until_; }
   void keep_busy(std::uint64_t ns);
+  // Hands a read word to the data buffer once its read has ended.
+  void settle();
   void command(std::uint32_t value);
   void set_eeprom_word(std::uint32_t index, std::uint32_t value);
 
@@ -66,6 +70,7 @@ class PlxBridge {
   Setup setup_;
   std::uint32_t control_ = 0;
   std::uint32_t data_ = 0;
+  std::optional<std::uint32_t> reading_;  // the word of a read still in progress
   bool wel_ = false;
   std::uint64_t busy_until_ = 0;  // on the clock
   unsigned writes_ = 0;
