@@ -24,7 +24,7 @@ double floor_s(EmulatedBoard& b) {
   constexpr unsigned kFrame = 6;  // open, opcode, three operand bytes, close
   constexpr unsigned kPoll = 4;   // status bytes
   constexpr unsigned kPolls = 3 + kPages;
-  const unsigned writes = kFrame * (7 + 2 * kPages + kPolls) - 1 + kPages * MachXO2::kPageSize;
+  const unsigned writes = kFrame * (8 + 2 * kPages + kPolls) - 1 + kPages * MachXO2::kPageSize;
   const unsigned reads = 4 + kPolls * kPoll + kPages * MachXO2::kPageSize;
   return (device.enable_ns + device.erase_ns + kPages * device.program_ns + device.done_ns) * 1e-9 +
          tarsel_bench::transport_s(b.board(), reads, writes);

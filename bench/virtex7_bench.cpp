@@ -3,6 +3,7 @@
 // image with one byte changed so that a bit must rise. Each is set against the data-sheet floor
 // of its work: page programs and sector erases of the eight chips in parallel, and the
 // transport of the exchanges that no algorithm avoids.
+#include <algorithm>
 #include <vector>
 
 #include "tarsel_bench.h"
@@ -36,9 +37,11 @@ const std::vector<unsigned char>& bitstream() {
   return image;
 }
 
-// The work the flash saw: erases and page programs of all chips together, and the exchanges
-// that no algorithm avoids: reading every page group back, writing the page groups it programs
-// with their instructions, and reading back again the sector groups it changed.
+// The work that the image asks of flash holding `before`, whatever the programmer did: a sector
+// group is erased when a bit must rise, and then its page groups that hold anything but 0xFF are
+// programmed; else its page groups that differ are. The exchanges that no algorithm avoids:
+// reading every page group back, writing the page groups to program with their instructions,
+// and reading back again the sector groups that changed.
 struct Work {
   unsigned erase_rounds = 0;
   unsigned program_rounds = 0;
@@ -46,20 +49,27 @@ struct Work {
   unsigned writes = 0;
 };
 
-Work work_of(SpiFlashController& flash, std::size_t image_size) {
+Work work_of(const std::vector<unsigned char>& before, const std::vector<unsigned char>& image) {
   constexpr unsigned kBufferWords = kPageGroup / 4;
   Work w;
-  w.erase_rounds = flash.total_erases() / kChips;
-  w.program_rounds = flash.total_programs() / kChips;
-  for (std::size_t group = 0; group * kSectorGroup < image_size; ++group) {
-    const std::size_t bytes =
-        std::min<std::size_t>(kSectorGroup, image_size - group * kSectorGroup);
-    const unsigned page_groups = static_cast<unsigned>((bytes + kPageGroup - 1) / kPageGroup);
-    unsigned programs = 0;
-    for (unsigned c = 0; c < kChips; ++c) programs += flash.chip(c).programs(group);
-    const bool changed = programs > 0 || flash.erases(static_cast<std::uint32_t>(group)) > 0;
+  for (std::size_t group = 0; group < image.size(); group += kSectorGroup) {
+    const std::size_t end = std::min<std::size_t>(image.size(), group + kSectorGroup);
+    bool erase = false;
+    for (std::size_t i = group; i < end && !erase; ++i) erase = (image[i] & ~before[i]) != 0;
+    unsigned page_groups = 0, programs = 0;
+    for (std::size_t page = group; page < end; page += kPageGroup) {
+      const std::size_t stop = std::min<std::size_t>(end, page + kPageGroup);
+      bool program = false;
+      for (std::size_t i = page; i < stop && !program; ++i) {
+        program = erase ? image[i] != 0xFF : image[i] != before[i];
+      }
+      ++page_groups;
+      programs += program;
+    }
+    w.erase_rounds += erase;
+    w.program_rounds += programs;
     // Each read-back: the address, then the read instruction and the buffer words.
-    const unsigned read_backs = page_groups * (changed ? 2 : 1);
+    const unsigned read_backs = page_groups * (erase || programs > 0 ? 2 : 1);
     w.writes += read_backs;
     w.reads += read_backs * (1 + kBufferWords);
   }
@@ -81,12 +91,13 @@ void Virtex7(benchmark::State& state, Case kind) {
     if (kind == Case::full_erase) flash.load_image(0, std::vector<unsigned char>(kImageSize, 0));
     if (kind == Case::same_image || kind == Case::one_byte) flash.load_image(0, image);
     if (kind == Case::one_byte) image[kOneByte] |= 0x01;
+    const std::vector<unsigned char> before = flash.image(0, image.size());
 
     Cost cost = tarsel_bench::measure(b, [&](bs_handle* pbs) {
       return virtex7_program_interleaved(pbs, 0x00070603, "bench", image.data(),
                                          static_cast<unsigned>(image.size()));
     });
-    Work w = work_of(flash, image.size());
+    Work w = work_of(before, image);  // the sync word at 64: no byte is dropped
     const quelt::emu::S25fl::Setup& chip = flash.chip(0).setup();
     const double floor_s = w.erase_rounds * (chip.erase_ns * 1e-9) +
                            w.program_rounds * (chip.program_ns * 1e-9) +

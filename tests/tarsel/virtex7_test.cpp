@@ -1,4 +1,6 @@
 // virtex7_program_interleaved against the eight emulated S25FL-S chips.
+#include "boards/tarsel/s25fl_instructions.h"
+#include "boards/tarsel/tarsel_protocols.h"
 #include "common/case_name.h"
 #include "queltoem/clock.h"
 #include "tarsel_fixture.h"
@@ -251,6 +253,17 @@ TEST_F(Virtex7Program, WriteEnableFailureOnOneChipStillSetsUpTheOthers) {
     EXPECT_EQ(flash().chip(c).four_byte_addresses(), c != 3) << c;
   }
   EXPECT_EQ(flash().total_programs(), 0u);
+}
+
+// The read that fills the page buffer is worth nothing after its address was lost, and on a
+// driver that sleeps each exchange may cost seconds of retries.
+TEST_F(Virtex7Program, LostReadAddressSendsNoRead) {
+  quelt::boards::RegisterBus bus(hl);
+  const unsigned before = debug_requests();
+  board().faults.fail.push_back({HL_CMD_DEBUG, before + 1, HL_ERROR_NOTREADY});
+  EXPECT_EQ(virtex_flashr(bus, 0, quelt::tarsel::s25fl::TARSEL_SPIFLASH_READ, 0x200, nullptr),
+            HL_ERROR_NOTREADY);
+  EXPECT_EQ(debug_requests(), before + 1);
 }
 
 // Power fails after so many register writes; once it is back, a second run completes the image.

@@ -175,9 +175,8 @@ int virtex_flashw(RegisterBus& bus, int chip, int cmd, int offset, const unsigne
 
 int virtex_flashr(RegisterBus& bus, int chip, int cmd, int offset, unsigned char* /*pdata*/) {
   // The reply is not wanted: for the all-chips read it fills the page buffer.
-  int result = bus.write(window(chip) + kAddressRegister, static_cast<unsigned int>(offset));
-  int read = bus.read(command_register(chip, cmd)).status;
-  return result != HL_OK ? result : read;
+  const int result = bus.write(window(chip) + kAddressRegister, static_cast<unsigned int>(offset));
+  return result != HL_OK ? result : bus.read(command_register(chip, cmd)).status;
 }
 
 namespace {
