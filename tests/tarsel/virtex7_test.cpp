@@ -301,14 +301,32 @@ class Virtex7Direct : public TarselBoard {
   }
 };
 
-TEST_F(Virtex7Direct, ConfiguresTheFpgaWhenTheBitstreamSyncs) {
+// A bitstream whose packets end with the START command: header bytes, the sync word at offset
+// 70, no-operations up to the command.
+Bytes startable_bitstream() {
+  using Port = quelt::emu::Virtex7ConfigPort;
   Bytes image = bitstream(1000, 70);
+  auto put = [&image](std::size_t at, std::uint32_t word) {
+    for (int i = 0; i < 4; ++i) image[at + i] = static_cast<std::uint8_t>(word >> (24 - 8 * i));
+  };
+  std::size_t at = 74;
+  for (; at + 8 <= 1000 - 16; at += 4) put(at, Port::kNoop);
+  put(at, Port::kWriteCommand);
+  put(at + 4, Port::kStart);
+  return image;
+}
+
+TEST_F(Virtex7Direct, ConfiguresTheFpgaWhenTheBitstreamStartsIt) {
+  Bytes image = startable_bitstream();
   ASSERT_EQ(load(image), HL_OK);
   auto& port = model().config_port();
   EXPECT_TRUE(port.done());
   EXPECT_EQ(port.words(), (image.size() - 2 + 3) / 4 + 64);  // aligned words, then the trailer
   EXPECT_EQ(port.read(quelt::emu::Virtex7ConfigPort::kEnable), 0u);
   EXPECT_EQ(load(Bytes(1000, 0)), HL_ERROR_FLASH_VERIFY);
+  // The same bitstream cut short before its START command syncs, but never configures.
+  EXPECT_EQ(load(Bytes(image.begin(), image.end() - 24)), HL_ERROR_FLASH_VERIFY);
+  EXPECT_TRUE(port.synced());
 }
 
 }  // namespace
