@@ -85,8 +85,9 @@ TEST_F(KilledRun, AnUpdateKilledAfterTheFirstAreaLeavesItNewAndTheLaterOnesOld) 
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e)
     if (!std::string_view(*e).starts_with("QUELT_")) env.emplace_back(*e);
-  // Real time, so that the kill lands while the second area is being written (1 s per MiB:
-  // 4.7 s for area 3, 0.4 s for area 4, time enough for the kill on a loaded machine).
+  // Real time, so that the kill lands while the second area is being written (1 s per MiB of
+  // the area, as the driver writes the staging buffer as far as the area reaches: 8 s for
+  // area 3, 1 s for area 4, time enough for the kill on a loaded machine).
   env.push_back("QUELT_EMULATE=velorahdmi:clock=real,programtime=1000");
   env.push_back("QUELT_EMULATE_DIR=" + dir.string());
   // A lock of its own: another updater on this machine must not keep this one from starting.
