@@ -90,12 +90,14 @@ inline constexpr std::uint64_t kLongestPauseNs = 10'000'000;
 // Reads with `read` (a Reading) and judges each value with `judge` (a PartState) until the part
 // is ready: 0; the first failed read's code; 35 (HL_ERROR_PROGRAM) once a value is judged failed;
 // 88 (HL_ERROR_TIMEOUT) when the limit passes. `issued_ns` is the clock when the command went
-// out. The last pause ends at the limit and the read after it is the last one: a part that is
-// ready only then has still taken too long. A pause that overruns does not cost a read.
+// out, and the limit counts from then: parts that took their commands together give up
+// together, and a part waited for only after the limit is read once. The last pause ends at the
+// limit and the read after it is the last one: a part that is ready only then has still taken
+// too long. A pause that overruns does not cost a read.
 template <class Read, class Judge>
 int poll_until(Read&& read, Judge&& judge, const PollTiming& timing, std::uint64_t issued_ns) {
   const std::uint64_t start = ov_clock_now_ns();
-  const std::uint64_t deadline = start + timing.limit_ns;
+  const std::uint64_t deadline = issued_ns + timing.limit_ns;
   const std::uint64_t ready_at = std::min(issued_ns + timing.typical_ns, deadline);
   if (start < ready_at) ov_clock_pause_ns(ready_at - start);
   bool last = ready_at == deadline;

@@ -93,6 +93,7 @@ struct Script {
   std::uint64_t overrun_of_first_pause;
   int result;
   std::vector<std::uint64_t> pauses_us;
+  std::uint64_t issued_ago_ns = 0;  // the command went out this long before the wait began
 };
 
 class Poll : public ::testing::TestWithParam<Script> {
@@ -117,7 +118,7 @@ TEST_P(Poll, FollowsThePart) {
   auto judge = [&](std::uint32_t n) {
     return s.states[std::min<std::size_t>(n, s.states.size() - 1)];
   };
-  const std::uint64_t issued = clock_.now;
+  const std::uint64_t issued = clock_.now - s.issued_ago_ns;
   EXPECT_EQ(quelt::boards::poll_until(read, judge, kTiming, issued), s.result);
   std::vector<std::uint64_t> pauses_us;
   for (std::uint64_t ns : clock_.pauses) pauses_us.push_back(ns / 1000);
@@ -125,13 +126,13 @@ TEST_P(Poll, FollowsThePart) {
   // Nothing is read before the part's typical time, nor after the limit.
   ASSERT_FALSE(read_at.empty());
   EXPECT_GE(read_at.front(), issued + kTiming.typical_ns);
-  if (s.overrun_of_first_pause == 0) {
+  if (s.overrun_of_first_pause == 0 && s.issued_ago_ns < kTiming.limit_ns) {
     EXPECT_LE(read_at.back(), issued + kTiming.limit_ns);
   }
 }
 
 using S = PartState;
-// The limit runs from the start of the wait: 2 ms typical, then 50 us doubling; the pause that
+// The limit runs from the command: 2 ms typical, then 50 us doubling; the pause that
 // would pass the limit is cut to end at it.
 const std::vector<std::uint64_t> kToTheLimit{2000, 50, 100, 200, 400, 800, 1600, 3200, 1650};
 
@@ -147,7 +148,16 @@ INSTANTIATE_TEST_SUITE_P(
                0,
                HL_ERROR_TIMEOUT,
                kToTheLimit},
-        Script{"OverrunPauseStillReads", {S::ready}, 20 * kMs, HL_OK, {2000}}),
+        Script{"OverrunPauseStillReads", {S::ready}, 20 * kMs, HL_OK, {2000}},
+        // Waited for only after another part's wait: what the command's time allows is left.
+        Script{"LateWaitPausesWhatIsLeft",
+               {S::busy},
+               0,
+               HL_ERROR_TIMEOUT,
+               {50, 100, 200, 150},
+               9'500'000},
+        Script{"ReadyPastTheLimitIsReadOnce", {S::ready}, 0, HL_OK, {}, 12 * kMs},
+        Script{"BusyPastTheLimitIsReadOnce", {S::busy}, 0, HL_ERROR_TIMEOUT, {}, 12 * kMs}),
     quelt::test::CaseName());
 
 TEST(PollRead, FailedReadIsTheResult) {

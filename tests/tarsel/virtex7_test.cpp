@@ -174,7 +174,7 @@ TEST_F(Virtex7Program, UnknownChipStopsEverythingBeforeAnyWrite) {
   EXPECT_EQ(flash().total_erases() + flash().total_programs(), 0u);
 }
 
-// Chip 5 fails its operation over flash whose first sector group needs an erase.
+// Chip 5, or every chip, fails its operation over flash whose first sector group needs an erase.
 struct Stuck {
   const char* name;
   void (*arrange)(S25fl::Setup&);
@@ -183,6 +183,7 @@ struct Stuck {
   std::uint64_t waited_ns;  // the wait's limit, when it is the limit that ends it
   unsigned erases;          // of the first sector, over all chips
   unsigned programs;
+  bool every_chip = false;  // the chips took their erases together: one limit ends the wait
 };
 
 class Virtex7Stuck : public Virtex7Program, public ::testing::WithParamInterface<Stuck> {};
@@ -190,7 +191,9 @@ class Virtex7Stuck : public Virtex7Program, public ::testing::WithParamInterface
 TEST_P(Virtex7Stuck, EndsWithTheStatusCode) {
   const Stuck& c = GetParam();
   board().log_limit = 100000;
-  c.arrange(flash().chip(5).setup());
+  for (unsigned chip = 0; chip < kChips; ++chip) {
+    if (c.every_chip || chip == 5) c.arrange(flash().chip(chip).setup());
+  }
   flash().load_image(0, Bytes(8192, 0x00));
   std::string out;
   std::uint64_t start = ov_clock_now_ns();
@@ -210,15 +213,17 @@ TEST_P(Virtex7Stuck, EndsWithTheStatusCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Virtex7Stuck,
-    ::testing::Values(Stuck{"BusyForever", [](S25fl::Setup& s) { s.erase_ns = S25fl::kForever; },
-                            HL_ERROR_TIMEOUT,
-                            "TARSEL_SPIFLASH_ERASE_SECTOR,00000000) = ", 10'000'000'000, kChips, 0},
-                      Stuck{"EraseError", [](S25fl::Setup& s) { s.fail_erase = true; },
-                            HL_ERROR_PROGRAM, "TARSEL_SPIFLASH_ERASE_SECTOR,00000000) = ", 0,
-                            kChips - 1, 0},
-                      Stuck{"ProgramError", [](S25fl::Setup& s) { s.fail_program = true; },
-                            HL_ERROR_PROGRAM, "TARSEL_SPIFLASH_PAGE_PROGRAM) = ", 0, kChips,
-                            kChips - 1}),
+    ::testing::Values(
+        Stuck{"BusyForever", [](S25fl::Setup& s) { s.erase_ns = S25fl::kForever; },
+              HL_ERROR_TIMEOUT, "TARSEL_SPIFLASH_ERASE_SECTOR,00000000) = ", 10'000'000'000, kChips,
+              0},
+        Stuck{"EveryChipBusyForever", [](S25fl::Setup& s) { s.erase_ns = S25fl::kForever; },
+              HL_ERROR_TIMEOUT, "TARSEL_SPIFLASH_ERASE_SECTOR,00000000) = ", 10'000'000'000, kChips,
+              0, true},
+        Stuck{"EraseError", [](S25fl::Setup& s) { s.fail_erase = true; }, HL_ERROR_PROGRAM,
+              "TARSEL_SPIFLASH_ERASE_SECTOR,00000000) = ", 0, kChips - 1, 0},
+        Stuck{"ProgramError", [](S25fl::Setup& s) { s.fail_program = true; }, HL_ERROR_PROGRAM,
+              "TARSEL_SPIFLASH_PAGE_PROGRAM) = ", 0, kChips, kChips - 1}),
     quelt::test::CaseName());
 
 TEST_F(Virtex7Program, SectorEraseRunsInAllChipsAtOnce) {
