@@ -9,7 +9,6 @@ programs=$(realpath "${2:-$(dirname "$0")}")
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 export PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
-export LD_LIBRARY_PATH="$prefix/lib"
 export QUELT_EMULATE='velorahdmi:serial=4711'
 cc=${CC:-cc}
 failed=0
@@ -36,13 +35,16 @@ check() {
 
 serial="serial 4711"
 boards="0 Velora HDMI 26"
+# The shared programs find the libraries as the README has them do: by their rpath alone.
+rpath() { echo "-Wl,-rpath,$(pkg-config --variable=libdir "$1")"; }
 # shellcheck disable=SC2046
 {
-  check queltoem-shared "$serial" open_card.c $(pkg-config --cflags --libs queltoem)
+  check queltoem-shared "$serial" open_card.c $(pkg-config --cflags --libs queltoem) \
+    $(rpath queltoem)
   check queltoem-static "$serial" open_card.c -static \
     $(pkg-config --cflags --static --libs queltoem)
-  check quelt-shared "$serial" open_card.c $(pkg-config --cflags --libs quelt)
-  check quelt-boards-shared "$boards" boards.c $(pkg-config --cflags --libs quelt)
+  check quelt-shared "$serial" open_card.c $(pkg-config --cflags --libs quelt) $(rpath quelt)
+  check quelt-boards-shared "$boards" boards.c $(pkg-config --cflags --libs quelt) $(rpath quelt)
   check quelt-boards-static "$boards" boards.c -static $(pkg-config --cflags --static --libs quelt)
 }
 
