@@ -125,6 +125,9 @@ QUELT_LAYOUT(offsetof(bs_file_entry, datasize) == 20);
  * @retval HL_ERROR_PARAMETER      `ppbs` is NULL
  * @retval HL_ERROR_MALLOC         no memory
  * @retval HL_ERROR_FILEREAD       an entry with a wrong magic, or one that does not fit the blob
+ * @retval HL_ERROR_FILEFORMAT     a second entry for the same device type and chip id, or an
+ *                                 entry whose chip takes a .bit file and whose image is none
+ * @retval HL_ERROR_UNKNOWNFLASH   a chip id beyond the chips of the entry's device type
  * @return otherwise a result of bs_add_bitfile(). */
 int bs_init_data(bs_handle** ppbs, unsigned char* data, unsigned int datasize);
 /** @brief Files one image entry into the board table.
@@ -173,12 +176,15 @@ typedef struct bs_file_report {
 int bs_write_file(bs_handle* pbs, const char* filename);
 /** @brief Creates a handle with the board table of an upgrade configuration file, as
  * bs_init_data() with the file's contents.
- * @param ppbs     receives the new handle (see bs_init_data())
+ * @param ppbs     receives the new handle once the whole file is read, as bs_init_data() does
+ *                 (also when an entry fails); left as it was when the file cannot be opened,
+ *                 measured or read whole, so that there is nothing to free then
  * @param filename the file
- * @retval HL_OK             success
- * @retval HL_ERROR_FILEREAD the file cannot be opened or read
- * @retval HL_ERROR_FILESEEK the file's length cannot be found, or it is empty
- * @retval HL_ERROR_MALLOC   no memory
+ * @retval HL_OK                   success
+ * @retval HL_ERROR_FILEREAD       the file cannot be opened or read
+ * @retval HL_ERROR_FILESEEK       the file's length cannot be found, or it is empty
+ * @retval HL_ERROR_BUFFER_TOLARGE the file is 4 GiB or larger
+ * @retval HL_ERROR_MALLOC         no memory
  * @return otherwise a result of bs_init_data(). */
 int bs_init(bs_handle** ppbs, const char* filename);
 /** @brief bs_write_file(), with what went wrong in `*report`.
@@ -188,7 +194,7 @@ int bs_init(bs_handle** ppbs, const char* filename);
  * @return as bs_write_file() */
 int bs_write_file_report(bs_handle* pbs, const char* filename, bs_file_report* report);
 /** @brief bs_init(), with what went wrong in `*report`: the OS error, or the entry at fault.
- * @param ppbs     receives the new handle (see bs_init_data())
+ * @param ppbs     receives the new handle, as bs_init()
  * @param filename the file
  * @param report   zeroed first, then filled on failure; NULL: not wanted
  * @return as bs_init() */

@@ -3,7 +3,7 @@
  *
  * This is the header a program includes; it brings quelt_setup.h (constants), quelt_driver.h
  * (request records) and quelt_handle.h (the handle) with it. Link with
- * `pkg-config --cflags --libs quelt`.
+ * `pkg-config --cflags --libs queltoem`; `quelt` adds the bootstrap calls of quelt_bootstrap.h.
  *
  * @section start Where to start
  *

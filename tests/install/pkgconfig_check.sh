@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the C programs of this folder with nothing but the pkg-config files of an installed
-# tree and runs them: the device access library alone (queltoem), shared and fully static, and
-# with the bootstrap calls (quelt), shared and fully static.
+# tree and runs them against an emulated board: the device access library alone (queltoem),
+# shared and fully static, and with the bootstrap calls (quelt), shared and fully static.
 # usage: pkgconfig_check.sh PREFIX [PROGRAM_DIR]   (PREFIX holds lib/pkgconfig, as /usr does)
 set -euo pipefail
 prefix=$(realpath "$1")
@@ -9,7 +9,7 @@ programs=$(realpath "${2:-$(dirname "$0")}")
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 export PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
-export LD_LIBRARY_PATH="$prefix/lib"
+export QUELT_EMULATE='velorahdmi:serial=4711'
 cc=${CC:-cc}
 failed=0
 
@@ -24,7 +24,7 @@ check() {
     failed=1
     return
   fi
-  got=$("$out/$name")
+  got=$("$out/$name") || true
   if [ "$got" != "$expected" ]; then
     echo "$name: got '$got', expected '$expected'" >&2
     failed=1
@@ -33,15 +33,18 @@ check() {
   echo "$name: $got"
 }
 
-errortext="HL_ERROR_DEVICENOTFOUND. The device could not be found."
+serial="serial 4711"
 boards="0 Velora HDMI 26"
+# The shared programs find the libraries as the README has them do: by their rpath alone.
+rpath() { echo "-Wl,-rpath,$(pkg-config --variable=libdir "$1")"; }
 # shellcheck disable=SC2046
 {
-  check queltoem-shared "$errortext" errortext.c $(pkg-config --cflags --libs queltoem)
-  check queltoem-static "$errortext" errortext.c -static \
+  check queltoem-shared "$serial" open_card.c $(pkg-config --cflags --libs queltoem) \
+    $(rpath queltoem)
+  check queltoem-static "$serial" open_card.c -static \
     $(pkg-config --cflags --static --libs queltoem)
-  check quelt-shared "$errortext" errortext.c $(pkg-config --cflags --libs quelt)
-  check quelt-boards-shared "$boards" boards.c $(pkg-config --cflags --libs quelt)
+  check quelt-shared "$serial" open_card.c $(pkg-config --cflags --libs quelt) $(rpath quelt)
+  check quelt-boards-shared "$boards" boards.c $(pkg-config --cflags --libs quelt) $(rpath quelt)
   check quelt-boards-static "$boards" boards.c -static $(pkg-config --cflags --static --libs quelt)
 }
 
