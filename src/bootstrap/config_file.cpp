@@ -1,7 +1,9 @@
 // The upgrade configuration file: the board table's images, entry after entry.
 #include "bootstrap/config_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -41,10 +43,26 @@ int os_failure(int result, bs_file_report& report) {
   return result;
 }
 
+// Opened without waiting: a pipe without a writer would hold the open up for good, with
+// the interrupt keys ignored, and cannot be read as a file anyway. Null with errno.
+std::FILE* open_for_reading(const char* filename) {
+  const int fd = open(filename, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  const int flags = fcntl(fd, F_GETFL);
+  std::FILE* f = nullptr;
+  if (flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0) f = fdopen(fd, "rb");
+  if (!f) {
+    const int error = errno;
+    close(fd);
+    errno = error;
+  }
+  return f;
+}
+
 }  // namespace
 
 int read_file(const char* filename, unsigned int prefix, FileBytes& out, bs_file_report& report) {
-  File f(filename ? std::fopen(filename, "rb") : nullptr);
+  File f(filename ? open_for_reading(filename) : nullptr);
   if (!f) return os_failure(HL_ERROR_FILEREAD, report);
   // A folder opens and even seeks; its length is nonsense.
   struct stat st {};

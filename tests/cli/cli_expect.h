@@ -26,8 +26,8 @@ inline const std::string usage =
     " -j               : With -l: the list as one JSON document.\n"
     " -h               : Show this text.\n"
     " --version        : Show the versions of the program, the library and the images.\n"
-    " Exit status: 0 done; 1 a card, update, dump or load failed; 2 bad arguments; 130 "
-    "interrupted.\n"
+    " Exit status: 0 done; 1 a card, update, dump or load failed; 2 bad arguments; 130, "
+    "143 interrupted.\n"
     "\n";
 
 inline const std::string prompt =

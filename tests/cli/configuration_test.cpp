@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <span>
@@ -80,6 +81,7 @@ TEST(QueltflashConfiguration, UnusableFilesOpenNoCard) {
   Bytes chip_flipped = bytes;
   chip_flipped[second + 4] ^= 0x01;  // chip 1 becomes a second chip 0
   std::filesystem::create_directory(dir / "folder.cfg");
+  ASSERT_EQ(mkfifo((dir / "pipe.cfg").c_str(), 0644), 0);  // no writer: must not wait for one
   const UnusableFile cases[] = {
       {"chipflip.cfg", chip_flipped,
        "HL_ERROR_FILEFORMAT. The file format is wrong. (entry 2 at offset 4923834: an earlier "
@@ -104,6 +106,7 @@ TEST(QueltflashConfiguration, UnusableFilesOpenNoCard) {
        {},
        "HL_ERROR_FILEREAD. Couldn't read from file. (No such file or directory)"},
       {"folder.cfg", {}, "HL_ERROR_FILEREAD. Couldn't read from file. (Is a directory)"},
+      {"pipe.cfg", {}, "HL_ERROR_FILESEEK. Couldn't seek in file. (Illegal seek)"},
   };
   for (const UnusableFile& c : cases) {
     const auto path = dir / c.name;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -151,6 +152,24 @@ TEST(QueltflashList, JsonTextsAreEscaped) {
   EXPECT_EQ(python_view(run.out, "json.dumps(d['cards'][0]['modules'][1]['comment'])"),
             "\"q\\\"b\\\\s/\\u0001\\n\\u001f\\u007f \\u00e9 \\u20ac \\u00ff\\u00c0\\u00af\\u00ed"
             "\\u00a0\\u0080 end\"\n");
+}
+
+// queltflash -l -j > state.json on a full disk: the script must not take the missing list for
+// a good one.
+TEST(QueltflashList, AListThatCannotBeWrittenFails) {
+  ScratchDir dir;
+  for (const char* args : {"-l", "-l -j"}) {
+    const std::string command =
+        "QUELT_EMULATE=velorahdmi:serial=1 QUELT_EMULATE_DIR=" + dir.path().string() + " " +
+        QUELTFLASH_BINARY + " " + args + " > /dev/full 2> " + (dir / "err").string();
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << args;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << args;
+    const Bytes err = read_bytes(dir / "err");
+    EXPECT_EQ(std::string(err.begin(), err.end()),
+              "Cannot write the list: No space left on device\n")
+        << args;
+  }
 }
 
 TEST(QueltflashList, JsonNeedsTheList) {

@@ -1,5 +1,7 @@
 // queltflash: finds the boards and updates their firmware.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "card_scan.h"
 #include "exit_status.h"
@@ -64,6 +66,11 @@ int list(const Options& o) {
   const int status = list_cards(pbs, o);
   bs_free(pbs);
   if (!o.json) std::printf("\n");
+  // The list is what the run is for: one that never reached standard output is no success.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "Cannot write the list: %s\n", std::strerror(errno));
+    return exit_failed;
+  }
   return status;
 }
 

@@ -23,7 +23,7 @@ constexpr const char* usage_lines[] = {
     " -h               : Show this text.",
     " --version        : Show the versions of the program, the library and the images.",
     " Exit status: 0 done; 1 a card, update, dump or load failed; 2 bad arguments;"
-    " 130 interrupted.",
+    " 130, 143 interrupted.",
 };
 
 // The whole text as a number of T, or nothing: no sign but the one T allows, no blanks, no
