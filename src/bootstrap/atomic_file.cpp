@@ -107,6 +107,9 @@ int replace_file(const char* filename, const StreamWriter& write, int* os_error)
   *os_error = 0;
   const Target target = resolve(filename);
   if (target.in_place) return write_in_place(filename, write, os_error);
+  // The rename would replace a file that the user may not write, as a plain open would not.
+  if (target.keep_mode && faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0)
+    return os_failure(os_error);
   std::string temp;
   const int fd = create_temp(target, temp);
   if (fd < 0) return os_failure(os_error);

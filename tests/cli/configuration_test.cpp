@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <span>
@@ -188,6 +189,27 @@ TEST(QueltflashConfiguration, FailedDumpKeepsTheOldFile) {
   std::vector<std::filesystem::path> left;
   for (const auto& e : std::filesystem::directory_iterator(dir.path())) left.push_back(e.path());
   EXPECT_EQ(left, std::vector<std::filesystem::path>{path});
+}
+
+// A file that the user may not write stays, though the folder would let a rename replace it.
+TEST(QueltflashConfiguration, DumpKeepsAFileTheUserMayNotWrite) {
+  namespace fs = std::filesystem;
+  ScratchDir dir;
+  fs::permissions(dir.path(), fs::perms::all);
+  const auto path = dir / "kept.cfg";
+  const Bytes old_bytes = pattern(5000, 3);
+  write_bytes(path, old_bytes);
+  fs::permissions(path, fs::perms(0444));
+  Invocation inv;
+  inv.args = {"-w", path};
+  if (geteuid() == 0) inv.uid = 65534;  // root may write any file
+  const Outcome run = run_queltflash(inv);
+  if (run.status == 124 || run.status == 127) GTEST_SKIP() << "cannot run it as nobody";
+  EXPECT_EQ(run.err, "Cannot write upgrade configuration file '" + path.string() +
+                         "': HL_ERROR_FILEWRITE. Couldn't write to file. (Permission denied)\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(read_bytes(path), old_bytes);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
 TEST(QueltflashConfiguration, DumpArguments) {
