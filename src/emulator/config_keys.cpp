@@ -239,6 +239,8 @@ constexpr std::array key_table = {
             {},
             "0",
             "storage mode of the captured frames"},
+    KeyDecl{"input", kAllModels, K::choice, 0, 0, "memory|ramp", "memory",
+            "ramp: each capture first writes a luma ramp (Y = x mod 256) into frame 0"},
     KeyDecl{"eyemode", kAllModels, K::number, 0, kWord, {}, "0", "eye mode of a capture"},
     KeyDecl{"audiomute", kAllModels, K::number, 0, kWord, {}, "0", "audio mute word of a capture"},
     KeyDecl{

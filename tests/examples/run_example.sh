@@ -105,6 +105,14 @@ card 1: Velora HDMI, serial 4712, hardware 3.2.0.0
     [ "$header" = $'P5\n720 576\n255' ] || fail "PGM header '$header'"
     size=$(stat -c %s "$image")
     [ "$size" -eq $((15 + 720 * 576)) ] || fail "PGM file of $size bytes"
+    # A known input: every line's luma is 0, 1, ..., 255, 0, 1, ... across the picture.
+    run 'velorahdmi:input=ramp' "$image"
+    expect_status 0
+    ramp=$(for x in $(seq 0 719); do echo $((x % 256)); done)
+    for line in 0 575; do
+      pixels=$(od -An -v -tu1 -j $((15 + line * 720)) -N 720 "$image" | tr -s ' ' '\n' | sed '/^$/d')
+      [ "$pixels" = "$ramp" ] || fail "line $line of the PGM is not the input's luma"
+    done
     ;;
   mainpage)
     run 'velorahdmi:serial=4711'

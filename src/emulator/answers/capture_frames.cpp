@@ -2,10 +2,11 @@
 // 105 (capture capabilities). The input is the frame the board writes into its memory, frame 0;
 // its audio, when the "audiosize" key asks for some, is the start of the board's audio memory.
 // Keys: matrix and iomatrix (colour matrix of the delivered data and of the input),
-// storagemode, eyemode, audiomute, cookiehigh, proxyid, proxyidhigh, capturetime (ms).
+// storagemode, input, eyemode, audiomute, cookiehigh, proxyid, proxyidhigh, capturetime (ms).
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <span>
 
 #include "emulator/answers/control_state.h"
 #include "emulator/handlers.h"
@@ -29,6 +30,16 @@ std::uint32_t timecode_of(std::uint64_t frames) {
 
 std::uint32_t audio_bytes(const Board& board) { return board.config().number("audiosize", 0); }
 
+// An input that a captured picture can be checked against: 8-bit 4:2:2 lines of U Y0 V Y1,
+// luma rising by one per pixel, chroma at its middle.
+void write_ramp(std::span<std::uint8_t> picture, std::uint32_t xsize) {
+  const std::size_t line = 2 * std::size_t{xsize};
+  for (std::size_t i = 0; i < picture.size(); ++i) {
+    const std::size_t in_line = i % line;
+    picture[i] = in_line % 2 == 0 ? 128 : static_cast<std::uint8_t>(in_line / 2);
+  }
+}
+
 // Fills the posted record's buffer and reply fields; runs when the capture ends.
 int deliver(Board& board, orvel_capture& r) {
   ControlState& state = control_state(board);
@@ -39,6 +50,7 @@ int deliver(Board& board, orvel_capture& r) {
   auto* buffer = reinterpret_cast<std::uint8_t*>(static_cast<std::uintptr_t>(r.addr));
   const auto source = board_bytes(board, layout.frame_address(frame), picture);
   if (source.empty()) return HL_ERROR_HLJ_FRAMENR;
+  if (board.config().text("input") == "ramp") write_ramp(source, layout.xsize);
   std::memcpy(buffer, source.data(), picture);
 
   std::uint32_t audio = audio_bytes(board);
