@@ -36,10 +36,15 @@ class MachXO2Test : public ::testing::Test {
     frame({0x0E, 0x04, 0, 0});
     settle();
   }
+  // A page program frame: command 0x70, three operand bytes, one page of `fill`.
+  static Bytes program_frame(std::uint8_t fill) {
+    Bytes f(4 + MachXO2::kPageSize, fill);
+    f[0] = 0x70;
+    f[1] = f[2] = f[3] = 0;
+    return f;
+  }
   void program(std::uint8_t fill) {
-    Bytes f{0x70, 0, 0, 0};
-    f.insert(f.end(), MachXO2::kPageSize, fill);
-    frame(f);
+    frame(program_frame(fill));
     settle();
   }
   Bytes read_page() { return frame({0x73, 0x10, 0x00, 0x01}, MachXO2::kPageSize); }
@@ -113,9 +118,7 @@ TEST_F(MachXO2Test, ABusyDeviceAnswersOnlyTheStatusAndDropsEveryOtherCommand) {
   enable();
   frame({0x0E, 0x04, 0, 0});
   frame({0x46, 0, 0, 0});
-  Bytes page{0x70, 0, 0, 0};
-  page.insert(page.end(), MachXO2::kPageSize, 0xFF);
-  frame(page);
+  frame(program_frame(0xFF));
   EXPECT_EQ(frame({0xE0, 0, 0, 0}, 4), Bytes(4, 0xFF));  // nothing driven
   EXPECT_TRUE(status() & MachXO2::kStatusBusy);
   EXPECT_EQ(chip.commands_while_busy(), 3u);
