@@ -68,6 +68,7 @@ struct Command {
   dup2(in, 0);
   dup2(out, 1);
   dup2(err, 2);
+  for (int fd : inv.closed_streams) close(fd);
   // The program starts as from a shell, not with what this test process ignores.
   for (int sig : {SIGPIPE, SIGHUP, SIGINT, SIGTERM, SIGXFSZ}) signal(sig, SIG_DFL);
   if (inv.uid && (setgroups(0, nullptr) != 0 || setgid(*inv.uid) != 0 || setuid(*inv.uid) != 0))

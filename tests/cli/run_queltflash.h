@@ -35,6 +35,8 @@ struct Invocation {
   unsigned long file_size_limit = 0;
   // User and group id of the program; unset: the test's own. Needs a test run as root.
   std::optional<unsigned> uid;
+  // Standard streams (0, 1, 2) that the program starts with closed, as `>&-` leaves them.
+  std::vector<int> closed_streams;
 };
 
 Outcome run_queltflash(const Invocation& invocation);

@@ -11,6 +11,7 @@
 #include "quelt_bootstrap.h"
 #include "run_lock.h"
 #include "signals.h"
+#include "standard_streams.h"
 #include "summary.h"
 #include "version_info.h"
 
@@ -111,6 +112,7 @@ int run(int argc, char** argv) {
 }  // namespace queltflash
 
 int main(int argc, char** argv) {
+  queltflash::open_missing_standard_streams();
   queltflash::install_signal_handlers();
   return queltflash::run(argc, argv);
 }
