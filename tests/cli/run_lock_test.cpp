@@ -22,9 +22,11 @@ std::string another_running(long pid) {
          "); not touching any board.\n";
 }
 
+// The update lasts a few seconds, so that the second updater starts while the first holds the
+// lock even on a loaded machine.
 TEST(QueltflashRunLock, TwoUpdatersAtOnceProgramOnce) {
   ScratchDir boards, locks;
-  const std::string board = "velorahdmi:serial=1,clock=real,programtime=100";
+  const std::string board = "velorahdmi:serial=1,clock=real,programtime=500";
   auto start = [&] {
     return std::async(std::launch::async, [&] {
       Invocation inv;

@@ -13,9 +13,9 @@ namespace {
 
 using namespace quelt::test;
 
-// Program requests slow enough (over a second for the main FPGA) that signals land in
-// the middle of one.
-const std::string slow_board = "velorahdmi:serial=1,clock=real,programtime=150";
+// Program requests slow enough (about three seconds for the main FPGA) that signals land in
+// the middle of one, even on a loaded machine.
+const std::string slow_board = "velorahdmi:serial=1,clock=real,programtime=400";
 const std::string first_program_line = "  3 7.6.3.1";
 
 Invocation slow_update(const ScratchDir& boards) {
