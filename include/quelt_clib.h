@@ -639,7 +639,7 @@ int hl_status(hl_handle* hl, hl_info* info);
  * @param rasterid   the raster
  * @param raster     receives min(`rastersize`, 332) bytes of the definition, also after a failed
  *                   exchange; the bytes from 332 up to `rastersize` are zeroed
- * @param rastersize room at `raster` in bytes
+ * @param rastersize room at `raster` in bytes; 0 or less receives nothing
  * @param nrasters   receives the number of rasters; may be NULL
  * @param spare      not used
  * @retval HL_OK              success
