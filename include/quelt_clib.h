@@ -1354,7 +1354,7 @@ int hl_memory_dmalist(hl_handle* hl, int btomemory, char* memoryaddr, int memory
  * @param memoryaddr the host memory
  * @param memorysize bytes to move
  * @retval HL_OK done
- * @retval HL_ERROR_PARAMETER_NEGATIVE `memorysize` is negative; nothing is sent
+ * @retval HL_ERROR_PARAMETER_NEGATIVE `memorysize` is negative; no transfer is started
  * @return otherwise a result of hl_memory_frameinfoex() or of the transfer. */
 int hl_memory_dma_dummy(hl_handle* hl, int bhost2card, char* memoryaddr, int memorysize);
 
