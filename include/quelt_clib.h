@@ -639,7 +639,7 @@ int hl_status(hl_handle* hl, hl_info* info);
  * @param rasterid   the raster
  * @param raster     receives min(`rastersize`, 332) bytes of the definition, also after a failed
  *                   exchange; the bytes from 332 up to `rastersize` are zeroed
- * @param rastersize room at `raster` in bytes
+ * @param rastersize room at `raster` in bytes; 0 or less receives nothing
  * @param nrasters   receives the number of rasters; may be NULL
  * @param spare      not used
  * @retval HL_OK              success
@@ -1264,6 +1264,7 @@ QUELT_LAYOUT(sizeof(hl_vsyncwait_info) == 140);
  * @retval HL_OK     done (synchronous)
  * @retval HL_ACTIVE started and still running (asynchronous): complete it with
  *                   hl_memory_dma_ready()
+ * @retval HL_ERROR_PARAMETER_NEGATIVE `memorysize` is negative; nothing is sent
  * @return otherwise a @ref common_results "common result". */
 int hl_memory_dmax(hl_handle* hl, int btomemory, char* memoryaddr, int offseth, int offsetl,
                    int memorysize, hl_overlapped* poverlapped);
@@ -1276,6 +1277,7 @@ int hl_memory_dmax(hl_handle* hl, int btomemory, char* memoryaddr, int offseth, 
  * @param poverlapped NULL, or the caller's hl_overlapped for an asynchronous transfer
  * @retval HL_OK     done (synchronous)
  * @retval HL_ACTIVE started (asynchronous)
+ * @retval HL_ERROR_PARAMETER_NEGATIVE `memorysize` is negative; nothing is sent
  * @return otherwise a @ref common_results "common result". */
 int hl_memory_dma(hl_handle* hl, int btomemory, char* memoryaddr, int offset, int memorysize,
                   hl_overlapped* poverlapped);
@@ -1295,6 +1297,7 @@ int hl_memory_dma(hl_handle* hl, int btomemory, char* memoryaddr, int offset, in
  * @param poverlapped      NULL, or the caller's hl_overlapped for an asynchronous transfer
  * @retval HL_OK     done (synchronous)
  * @retval HL_ACTIVE started (asynchronous)
+ * @retval HL_ERROR_PARAMETER_NEGATIVE `memorysize` is negative; nothing is sent
  * @return otherwise a @ref common_results "common result". */
 int hl_memory_dmaex(hl_handle* hl, int btomemory, char* memoryaddr, int memorysize,
                     int memoryoffset, int memorylineoffset, int cardoffset, int cardlineoffset,
@@ -1314,6 +1317,7 @@ int hl_memory_dmaex(hl_handle* hl, int btomemory, char* memoryaddr, int memorysi
  * @param poverlapped NULL, or the caller's hl_overlapped for an asynchronous transfer
  * @retval HL_OK     done (synchronous)
  * @retval HL_ACTIVE started (asynchronous)
+ * @retval HL_ERROR_PARAMETER_NEGATIVE `memorysize` is negative; nothing is sent
  * @return otherwise a @ref common_results "common result". */
 int hl_memory_dmarect(hl_handle* hl, int btomemory, char* memoryaddr, int memorysize, int offset,
                       int xoffset, int yoffset, int xsize, int ysize, int lineoffset, int spare,
@@ -1350,6 +1354,7 @@ int hl_memory_dmalist(hl_handle* hl, int btomemory, char* memoryaddr, int memory
  * @param memoryaddr the host memory
  * @param memorysize bytes to move
  * @retval HL_OK done
+ * @retval HL_ERROR_PARAMETER_NEGATIVE `memorysize` is negative; no transfer is started
  * @return otherwise a result of hl_memory_frameinfoex() or of the transfer. */
 int hl_memory_dma_dummy(hl_handle* hl, int bhost2card, char* memoryaddr, int memorysize);
 
@@ -1491,7 +1496,7 @@ QUELT_LAYOUT(sizeof(hl_capturebuffer) == 128);
  *
  * Synchronous captures of one handle run one at a time; they do not block DMA or other requests.
  * The outputs are written once the capture has been exchanged, whatever its result; the buffer
- * is converted only after success.
+ * is converted only after success. A refused `buffersize` writes nothing.
  * @param hl          the handle
  * @param buffer      the host buffer, `buffersize` bytes (hl_capture_status() tells the size)
  * @param buffersize  room at `buffer`
@@ -1506,6 +1511,7 @@ QUELT_LAYOUT(sizeof(hl_capturebuffer) == 128);
  *                    returns at once and no output is written (see hl_capture_ready64())
  * @retval HL_OK     the frame is in the buffer (synchronous)
  * @retval HL_ACTIVE started (asynchronous): complete it with hl_memory_dma_ready()
+ * @retval HL_ERROR_PARAMETER_NEGATIVE `buffersize` is negative; nothing is sent
  * @return otherwise a @ref common_results "common result" of the wait or of the capture. */
 int hl_capture(hl_handle* hl, char* buffer, int buffersize, int lineoffset, int* pxsize,
                int* pysize, int* ptick, uint32_t* pclockhigh, uint32_t* pclocklow, int flags,
@@ -1517,7 +1523,7 @@ int hl_capture(hl_handle* hl, char* buffer, int buffersize, int lineoffset, int*
  * @param hl          the handle
  * @param buffer      the host buffer
  * @param buffersize  room at `buffer`
- * @param pcapture    receives the description whatever the result; may be NULL
+ * @param pcapture    receives the description whatever the driver answered; may be NULL
  * @param version     the record version: 0 to 6 fill the fields of that version and below,
  *                    7 and above (and negative values) all fields
  * @param flags       capture flags
@@ -1527,6 +1533,7 @@ int hl_capture(hl_handle* hl, char* buffer, int buffersize, int lineoffset, int*
  * @retval HL_ACTIVE             started (asynchronous)
  * @retval HL_ERROR_32BITOVERFLOW `version` is 6 or less (or negative) and a high word is not 0;
  *                               the fields are still written, the buffer is left unconverted
+ * @retval HL_ERROR_PARAMETER_NEGATIVE `buffersize` is negative; nothing is sent or written
  * @return otherwise a @ref common_results "common result". */
 int hl_captureex(hl_handle* hl, char* buffer, int buffersize, hl_capturebuffer* pcapture,
                  int version, int flags, hl_overlapped* poverlapped);

@@ -20,6 +20,7 @@ constexpr int kVersionProxy = 6;
 
 int as_int(std::uint32_t v) { return static_cast<int>(v); }
 
+// `buffersize` is not negative: the driver would read it as 4 GiB of room.
 void stamp(orvel_capture& r, char* buffer, int buffersize, int flags) {
   r = quelt::request_record<orvel_capture>();
   r.addr = reinterpret_cast<std::uintptr_t>(buffer);
@@ -120,6 +121,7 @@ int hl_capture(hl_handle* hl, char* buffer, int buffersize, int lineoffset, int*
                int* pysize, int* ptick, uint32_t* pclockhigh, uint32_t* pclocklow, int flags,
                hl_overlapped* poverlapped) {
   if (int err = quelt::handle_error(hl)) return err;
+  if (buffersize < 0) return HL_ERROR_PARAMETER_NEGATIVE;
   if (poverlapped != nullptr)
     return start_async(hl, buffer, buffersize, flags, lineoffset, poverlapped);
   orvel_capture r;
@@ -139,6 +141,7 @@ int hl_capture(hl_handle* hl, char* buffer, int buffersize, int lineoffset, int*
 int hl_captureex(hl_handle* hl, char* buffer, int buffersize, hl_capturebuffer* pcapture,
                  int version, int flags, hl_overlapped* poverlapped) {
   if (int err = quelt::handle_error(hl)) return err;
+  if (buffersize < 0) return HL_ERROR_PARAMETER_NEGATIVE;
   if (poverlapped != nullptr) return start_async(hl, buffer, buffersize, flags, 0, poverlapped);
   orvel_capture r;
   stamp(r, buffer, buffersize, flags);

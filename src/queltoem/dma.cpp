@@ -42,6 +42,8 @@ void stamp(orvel_dma& r, int btomemory, char* memoryaddr, int memorysize, const 
 int run_dma(hl_handle* hl, int btomemory, char* memoryaddr, int memorysize, const DmaShapeFields& f,
             hl_overlapped* poverlapped) {
   if (int err = quelt::handle_error(hl)) return err;
+  // The driver would read a negative size as 4 GiB of room in the caller's memory.
+  if (memorysize < 0) return HL_ERROR_PARAMETER_NEGATIVE;
   if (poverlapped != nullptr) {
     auto* record = new (poverlapped->temp) orvel_dma;
     stamp(*record, btomemory, memoryaddr, memorysize, f);

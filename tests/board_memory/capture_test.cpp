@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 #include <numeric>
 #include <vector>
 
@@ -196,6 +197,28 @@ TEST_F(Capture, AsynchronousCaptureIsReadAfterItCompletes) {
   EXPECT_EQ(hl_capture_ready(hl, &ov, &x, &y, &tick32, &ch, &cl), HL_ERROR_32BITOVERFLOW);
   EXPECT_EQ(static_cast<std::uint32_t>(tick32), static_cast<std::uint32_t>(tick));
   EXPECT_EQ(std::uint64_t{ch} << 32 | cl, clock);
+}
+
+// A negative size would reach the driver as 4 GiB of room for a 64-byte picture.
+TEST_F(Capture, NegativeSizeIsRefusedWithoutARequest) {
+  open(kRgbBoard);
+  for (bool async : {false, true}) {
+    for (int size : {-1, INT_MIN}) {
+      std::vector<char> buf(64, '#');
+      hl_overlapped ov{};
+      hl_capturebuffer info{};
+      hl_overlapped* o = async ? &ov : nullptr;
+      EXPECT_EQ(
+          hl_capture(hl, buf.data(), size, 0, nullptr, nullptr, nullptr, nullptr, nullptr, 0, o),
+          HL_ERROR_PARAMETER_NEGATIVE)
+          << size;
+      EXPECT_EQ(hl_captureex(hl, buf.data(), size, &info, 7, HL_CAPTURE_FLAG_AUDIOMUTE, o),
+                HL_ERROR_PARAMETER_NEGATIVE)
+          << size;
+      EXPECT_EQ(buf, std::vector<char>(64, '#'));
+    }
+  }
+  EXPECT_TRUE(sent(HL_CMD_CAPTURE).empty());
 }
 
 TEST_F(Capture, ReadyRefusesAnOverlappedThatHeldNoCapture) {

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
+#include <functional>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 #include "card_fixture.h"
@@ -133,6 +136,47 @@ TEST_F(Dma, EngineRefusesTransfersOutsideEitherMemory) {
                               nullptr),
             HL_ERROR_MEM_BUFFERSIZE);
   EXPECT_EQ(hl_memory_dma(hl, 1, nullptr, static_cast<int>(kBase), 64, nullptr), HL_ERROR_MEM_NULL);
+}
+
+// A negative size is no room at all: the driver would take it as 4 GiB and write past the
+// caller's buffer, so no transfer is started and the buffer stays as it was.
+TEST_F(Dma, NegativeSizeIsRefusedWithoutARequest) {
+  using Call = std::function<int(char*, int, hl_overlapped*)>;
+  const std::pair<const char*, Call> calls[] = {
+      {"dmax",
+       [&](char* b, int n, hl_overlapped* o) {
+         return hl_memory_dmax(hl, 0, b, 0, static_cast<int>(kBase), n, o);
+       }},
+      {"dma",
+       [&](char* b, int n, hl_overlapped* o) {
+         return hl_memory_dma(hl, 0, b, static_cast<int>(kBase), n, o);
+       }},
+      {"dmaex",
+       [&](char* b, int n, hl_overlapped* o) {
+         return hl_memory_dmaex(hl, 0, b, n, 0, 8, static_cast<int>(kBase), 8, 8, 4, 0, o);
+       }},
+      {"dmarect",
+       [&](char* b, int n, hl_overlapped* o) {
+         return hl_memory_dmarect(hl, 0, b, n, static_cast<int>(kBase), 0, 0, 8, 4, 8, 0, o);
+       }},
+  };
+  auto image = memory(kBase, 64);
+  std::fill(image.begin(), image.end(), 0x5A);
+  for (const auto& [name, call] : calls) {
+    for (bool async : {false, true}) {
+      for (int size : {-1, -16, INT_MIN}) {
+        std::vector<char> buf(64, '#');
+        hl_overlapped ov{};
+        EXPECT_EQ(call(buf.data(), size, async ? &ov : nullptr), HL_ERROR_PARAMETER_NEGATIVE)
+            << name << " " << size << (async ? " async" : "");
+        EXPECT_EQ(buf, std::vector<char>(64, '#')) << name << " " << size;
+      }
+    }
+  }
+  std::vector<char> buf(64, '#');
+  EXPECT_EQ(hl_memory_dma_dummy(hl, 0, buf.data(), -1), HL_ERROR_PARAMETER_NEGATIVE);
+  EXPECT_EQ(buf, std::vector<char>(64, '#'));
+  EXPECT_TRUE(sent(HL_CMD_DMA).empty());
 }
 
 TEST_F(Dma, AsynchronousTransferCompletesThroughDmaReady) {
