@@ -1,14 +1,15 @@
 // Request records of any code, size and content, sent to one emulated board of each model
 // through the platform table, as the library sends them: the driver never trusts a record.
 //
-// Each record lies in a heap block of exactly its cmd_size (at least a header), so that a read
-// or write past it is caught. The host addresses some records carry (a firmware image and its
-// description, a DMA or capture buffer) are null or point at a block of exactly the size the
-// record gives for it, kept until the boards are gone, as requests may complete later.
+// Each record lies in a heap block of exactly its cmd_size (at least a header; less for sizes
+// the driver refuses), so that a read or write past it is caught. The host addresses some records
+// carry (a firmware image and its description, a DMA or capture buffer) are null or point at a
+// block of exactly the size the record gives for it (that size is first cut to at most 1 MiB),
+// kept until the boards are gone, as requests may complete later.
 //
 // Input: a list of operations, each led by one byte: bits 1..0 the board, bits 3..2 the kind
 // (0 and 1 a request record, 2 a poll, 3 a ticket read).
-//   record: cmd_size (2 bytes), code (1), the magic (1: 0 the board's, 1 the record magic, else
+//   record: cmd_size (4 bytes), code (1), the magic (1: 0 the board's, 1 the record magic, else
 //           the next 4 bytes), cmd_reply (4: the ticket of the requests that collect one),
 //           whether each address is null (1, a bit each), then the record's bytes after its
 //           header (as many as remain, up to cmd_size; the rest is zero)
@@ -105,7 +106,7 @@ void place_addresses(Session& s, std::vector<std::uint8_t>& record, std::uint32_
 }
 
 void send_record(Session& s, unsigned board, Input& in) {
-  const auto size = in.take<std::uint16_t>();
+  const auto size = in.take<std::uint32_t>();
   const auto code = in.take<std::uint8_t>();
   const auto magic_kind = in.take<std::uint8_t>();
   std::uint32_t magic = magic_kind == 0   ? s.magic[board]
@@ -114,7 +115,10 @@ void send_record(Session& s, unsigned board, Input& in) {
   const auto reply = in.take<std::uint32_t>();
   const auto nulls = in.take<std::uint8_t>();
 
-  std::vector<std::uint8_t> record(std::max<std::size_t>(size, sizeof(orvel_base)));
+  // A cmd_size above what the driver takes comes with less room than it claims: the driver
+  // must refuse it before it reads past the header.
+  const std::size_t room = std::min<std::size_t>(size, quelt::emu::Emulator::kMaxRecord + 64);
+  std::vector<std::uint8_t> record(std::max(room, sizeof(orvel_base)));
   const orvel_base header = {size, magic, code, reply};
   std::memcpy(record.data(), &header, sizeof header);
   in.take_bytes(record.data() + sizeof header, record.size() - sizeof header);
