@@ -9,10 +9,11 @@
 //
 // Input: a list of operations, each led by one byte: bits 1..0 the board, bits 3..2 the kind
 // (0 and 1 a request record, 2 a poll, 3 a ticket read).
-//   record: cmd_size (4 bytes), code (1), the magic (1: 0 the board's, 1 the record magic, else
-//           the next 4 bytes), cmd_reply (4: the ticket of the requests that collect one),
-//           whether each address is null (1, a bit each), then the record's bytes after its
-//           header (as many as remain, up to cmd_size; the rest is zero)
+//   record: cmd_size (4 bytes); code (1; 255: the code is in the next 4 bytes); the magic (1:
+//           0 the board's, 1 the record magic, else the next 4 bytes); cmd_reply (4: the ticket
+//           of the requests that collect one); whether each address is null (1, a bit each);
+//           then the record's bytes after its header (as many as remain, up to cmd_size; the
+//           rest is zero)
 //   poll:   ticket (4 bytes), time limit in ms (1, at most 3)
 #include <algorithm>
 #include <cstring>
@@ -31,6 +32,7 @@ constexpr const char* boards = "generic;velorahdmi;tarsel";
 constexpr unsigned kBoards = 3;
 constexpr std::uint32_t kLargestBuffer = 1 << 20;  // for the sizes records give their addresses
 constexpr std::uint32_t kDescription = 256;        // the text a firmware image names
+constexpr std::uint8_t kWideCode = 0xFF;           // the request code follows in four bytes
 
 class Input {
  public:
@@ -107,7 +109,8 @@ void place_addresses(Session& s, std::vector<std::uint8_t>& record, std::uint32_
 
 void send_record(Session& s, unsigned board, Input& in) {
   const auto size = in.take<std::uint32_t>();
-  const auto code = in.take<std::uint8_t>();
+  std::uint32_t code = in.take<std::uint8_t>();
+  if (code == kWideCode) code = in.take<std::uint32_t>();
   const auto magic_kind = in.take<std::uint8_t>();
   std::uint32_t magic = magic_kind == 0   ? s.magic[board]
                         : magic_kind == 1 ? ORVEL_MAGIC
