@@ -1,4 +1,4 @@
-// Request records of any code, size and content, sent to one emulated board of each model
+// Request records of any code, size and content, sent to emulated boards of every model
 // through the platform table, as the library sends them: the driver never trusts a record.
 //
 // Each record lies in a heap block of exactly its cmd_size (at least a header; less for sizes
@@ -28,8 +28,11 @@
 
 namespace {
 
-constexpr const char* boards = "generic;velorahdmi;tarsel";
-constexpr unsigned kBoards = 3;
+// One of each model, and a small-framed one whose captures carry audio, ramps and later DMA.
+constexpr const char* boards =
+    "generic;velorahdmi;tarsel;"
+    "generic:xsize=64,ysize=8,audiosize=256,input=ramp,dmatime=2,capturetime=1,streambuffers=2";
+constexpr unsigned kBoards = 4;                    // two bits of each operation choose one
 constexpr std::uint32_t kLargestBuffer = 1 << 20;  // for the sizes records give their addresses
 constexpr std::uint32_t kDescription = 256;        // the text a firmware image names
 constexpr std::uint8_t kWideCode = 0xFF;           // the request code follows in four bytes
@@ -173,7 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Input in(data, size);
     while (!in.empty()) {
       const auto op = in.take<std::uint8_t>();
-      const unsigned board = (op & 3u) % kBoards;
+      const unsigned board = op & 3u;
       switch ((op >> 2) & 3u) {
         case 2:
           poll(s, board, in);
