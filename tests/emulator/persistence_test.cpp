@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -68,6 +69,29 @@ TEST_F(Persistence, WritesAreInTheFileAtOnce) {
   EXPECT_EQ(meanwhile->values().at("flash5.description"), "firmware 20990101");
   EXPECT_EQ(meanwhile->values().at("flash5.version"), std::to_string(0x00000203));
   EXPECT_EQ(files(), std::vector<std::string>{file.filename()});  // no temporaries
+}
+
+// The ids of a debug text read come from the record: reading any of them stores nothing.
+TEST_F(Persistence, ReadingDebugTextsStoresNothing) {
+  start("generic:serial=6", dir);
+  const int fd = open_board();
+  orvel_debugdump trace{};
+  std::strcpy(trace.buffer, "line");
+  ASSERT_EQ(answer(fd, HL_CMD_TRACE, trace), 0);
+  for (std::uint32_t id : {0u, 1u, 77u, 0xFFFFFFFFu}) {
+    orvel_debugdump dump{};
+    dump.size = sizeof dump.buffer;
+    dump.debugid = id;
+    ASSERT_EQ(answer(fd, HL_CMD_DEBUGDUMP, dump), 0) << id;
+    EXPECT_EQ(std::string(dump.buffer, dump.size), id == 0 ? "line\n" : "") << id;
+  }
+  emulator().board(0).save();
+
+  std::string problem;
+  auto stored = NvStore::inspect(dir / "generic-6-_dev_dremlo0.nv", "generic", problem);
+  ASSERT_TRUE(stored) << problem;
+  for (const auto& [key, value] : stored->values())
+    EXPECT_EQ(key.rfind("driver.debugtext.", 0) == 0, key == "driver.debugtext.0") << key;
 }
 
 TEST_F(Persistence, MemoriesNotAskedForAreKeptAndWrongSizesStartErased) {
